@@ -1,0 +1,177 @@
+// extscan-cli: scans a folder with the same code as the window and prints the
+// catalogue, one line per extension group (and optionally per file).
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "HCoreClasses.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: extscan-cli [--threads N] [--files] FOLDER\n"
+    "\n"
+    "Scans FOLDER and everything below it (hidden entries included, symbolic\n"
+    "links filed as files and never followed) and groups the files by their\n"
+    "lower-cased extension. Prints, in catalogue order, one line per group:\n"
+    "  Ext<TAB>Count<TAB>TotalBytes<TAB>SizeText\n"
+    "With --files, each group line is followed by one line per file:\n"
+    "  <TAB>FullPath<TAB>Bytes<TAB>SizeText\n"
+    "The last line is\n"
+    "  total<TAB>Groups<TAB>Files<TAB>TotalBytes<TAB>SizeText\n"
+    "In every field backslash, tab, newline and carriage return are written as\n"
+    "\\\\, \\t, \\n, \\r, and a byte that is not part of valid UTF-8 as \\xHH.\n"
+    "\n"
+    "Options:\n"
+    "  --files       list the files of every group\n"
+    "  --threads N   walk with N threads (default: one per available core)\n"
+    "  --help        show this text\n"
+    "\n"
+    "Exit status: 0 done, 1 FOLDER missing or not a folder, 2 bad usage.\n";
+
+// Length of the valid UTF-8 sequence at p, or 0.
+size_t Utf8SequenceLength(const unsigned char* p, size_t left) {
+  const unsigned char c = p[0];
+  size_t len;
+  uint32_t cp, min;
+  if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; min = 0x80; }
+  else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; min = 0x800; }
+  else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; min = 0x10000; }
+  else return 0;
+  if (len > left) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[k] & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+void AppendEscaped(std::string& out, std::string_view s) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += static_cast<char>(c);
+      }
+      ++i;
+      continue;
+    }
+    const size_t len = Utf8SequenceLength(p + i, n - i);
+    if (len == 0) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      ++i;
+    } else {
+      out.append(s.data() + i, len);
+      i += len;
+    }
+  }
+}
+
+int Usage(const char* message) {
+  if (message) std::fprintf(stderr, "extscan-cli: %s\n", message);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool files = false;
+  int threads = 0;
+  const char* folder = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--files") {
+      files = true;
+    } else if (a == "--threads") {
+      if (i + 1 >= argc) return Usage("--threads needs a number");
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (!end || *end || n < 1 || n > 1024) return Usage("--threads needs a number from 1 to 1024");
+      threads = static_cast<int>(n);
+    } else if (a == "--") {
+      if (i + 1 < argc && !folder) folder = argv[++i];
+      if (i + 1 < argc) return Usage("only one FOLDER can be given");
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage(("unknown option " + std::string(a)).c_str());
+    } else if (folder) {
+      return Usage("only one FOLDER can be given");
+    } else {
+      folder = argv[i];
+    }
+  }
+  if (!folder) return Usage("no FOLDER given");
+
+  struct stat st;
+  if (stat(folder, &st) != 0) {
+    std::fprintf(stderr, "extscan-cli: %s: %s\n", folder, std::strerror(errno));
+    return 1;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    std::fprintf(stderr, "extscan-cli: %s: not a folder\n", folder);
+    return 1;
+  }
+
+  THDsInfo catalogue;
+  catalogue.SetSorted(true);
+  TScanOptions options;
+  options.Threads = threads;
+  catalogue.Scan(folder, options);
+
+  std::string out;
+  out.reserve(1 << 20);
+  auto flush = [&out] {
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.clear();
+  };
+  std::string path;
+  for (int32_t g = 0; g < catalogue.Count(); ++g) {
+    THExtInfo* group = catalogue.Items(g);
+    const int64_t total = group->GetTotalSize();
+    AppendEscaped(out, group->Ext);
+    out += '\t';
+    out += std::to_string(group->Count());
+    out += '\t';
+    out += std::to_string(total);
+    out += '\t';
+    out += FormatFileSize(total);
+    out += '\n';
+    if (files) {
+      for (const THFileItem* item : group->FileList) {
+        path.clear();
+        item->AppendFullPath(path);
+        out += '\t';
+        AppendEscaped(out, path);
+        out += '\t';
+        out += std::to_string(item->Size());
+        out += '\t';
+        out += FormatFileSize(item->Size());
+        out += '\n';
+        if (out.size() > (1 << 20)) flush();
+      }
+    }
+    if (out.size() > (1 << 20)) flush();
+  }
+  const int64_t total = catalogue.GetTotalSize();
+  out += "total\t" + std::to_string(catalogue.Count()) + '\t' + std::to_string(catalogue.FileCount()) +
+         '\t' + std::to_string(total) + '\t' + FormatFileSize(total) + '\n';
+  flush();
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}

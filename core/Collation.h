@@ -1,0 +1,39 @@
+// Linguistic key comparison for the extension catalogue (ICU collation of the
+// user's locale). Keys are bytes; bytes that are not part of valid UTF-8 are
+// compared as distinct private-use characters so such keys never merge with
+// each other.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace extscan {
+
+class Collator {
+ public:
+  // caseSensitive false: secondary strength (letter case ignored).
+  Collator(const std::string& locale, bool caseSensitive);
+  ~Collator();
+  Collator(const Collator&) = delete;
+  Collator& operator=(const Collator&) = delete;
+
+  int Compare(std::string_view a, std::string_view b) const;  // -1, 0, +1
+  // A byte string whose memcmp order equals Compare's order.
+  std::string SortKey(std::string_view s) const;
+  const std::string& Locale() const { return locale_; }
+
+ private:
+  void* coll_ = nullptr;  // UCollator*
+  std::string locale_;
+};
+
+// The collation locale of the environment: LC_ALL, else LC_COLLATE, else LANG;
+// "C", "POSIX" and their UTF-8 forms give the root collation ("").
+std::string CollationLocaleFromEnvironment();
+
+// The process-wide collators (case-insensitive and case-sensitive) for the
+// environment's locale, created on first use.
+const Collator& DefaultCollator(bool caseSensitive);
+
+}  // namespace extscan

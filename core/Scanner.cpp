@@ -1,0 +1,485 @@
+// The folder scan: a parallel walk whose result is merged so that the
+// catalogue is exactly what one depth-first walk in listing order gives.
+//
+// Workers list folders (getdents64), create one compact file entry per
+// non-folder entry and stat them (fstatat, never following links); big
+// folders have their stats shared out in chunks. Every folder node remembers
+// where, between its own entries, each subfolder was listed. When the walk is
+// over, one pass through the node tree in that order assigns groups and files.
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <numeric>
+#include <thread>
+#include <unordered_map>
+
+#include "Collation.h"
+#include "HCoreClasses.h"
+
+namespace {
+
+struct LinuxDirent64 {
+  uint64_t d_ino;
+  int64_t d_off;
+  unsigned short d_reclen;
+  unsigned char d_type;
+  char d_name[];
+};
+
+struct Node {
+  THScanDir* dir = nullptr;  // persistent: the entries point at it
+  Node* parent = nullptr;
+  Node* firstChild = nullptr;
+  Node* lastChild = nullptr;
+  Node* next = nullptr;
+  uint32_t pos = 0;           // the subfolder was listed before parent->items[pos]
+  const char* name = nullptr; // entry name, for openat relative to the parent
+  dev_t dev = 0;
+  ino_t ino = 0;
+  THFileItem* items = nullptr;
+  uint32_t* keySlots = nullptr;  // per item: key id in the listing worker's table
+  uint32_t nitems = 0;
+  uint16_t worker = 0;
+  int fd = -1;
+  std::atomic<int> refs{0};  // the fd stays open while a task still needs it
+};
+
+// Exact (already lower-cased) extension keys met by one worker.
+class KeyTable {
+ public:
+  KeyTable() : slots_(256, kEmpty) {}
+  uint32_t Intern(std::string_view key) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
+    size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>(h) & mask;
+    while (slots_[i] != kEmpty) {
+      const uint32_t id = slots_[i];
+      if (hashes_[id] == h && keys_[id] == key) return id;
+      i = (i + 1) & mask;
+    }
+    const uint32_t id = static_cast<uint32_t>(keys_.size());
+    keys_.emplace_back(key);
+    hashes_.push_back(h);
+    slots_[i] = id;
+    if (keys_.size() * 2 > slots_.size()) Grow();
+    return id;
+  }
+  const std::vector<std::string>& Keys() const { return keys_; }
+
+ private:
+  static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+  void Grow() {
+    std::vector<uint32_t> bigger(slots_.size() * 2, kEmpty);
+    const size_t mask = bigger.size() - 1;
+    for (uint32_t id = 0; id < keys_.size(); ++id) {
+      size_t i = static_cast<size_t>(hashes_[id]) & mask;
+      while (bigger[i] != kEmpty) i = (i + 1) & mask;
+      bigger[i] = id;
+    }
+    slots_.swap(bigger);
+  }
+  std::vector<uint32_t> slots_;
+  std::vector<std::string> keys_;
+  std::vector<uint64_t> hashes_;
+};
+
+struct Worker {
+  THFileStore store;    // entries, names, folders: handed to the catalogue
+  THFileStore scratch;  // nodes and key ids: dropped after the merge
+  KeyTable keys;
+  std::vector<char> dirents;
+  std::string lowered;
+};
+
+struct Task {
+  Node* node;
+  uint32_t begin;
+  uint32_t end;
+  bool statOnly;
+};
+
+constexpr uint32_t kStatChunk = 1024;
+
+int AvailableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return n;
+  }
+  const unsigned n = std::thread::hardware_concurrency();
+  return n ? static_cast<int>(n) : 1;
+}
+
+class Walk {
+ public:
+  Walk(int threads, std::string_view mask, const TScanOptions& options)
+      : workers_(static_cast<size_t>(threads)), options_(options) {
+    matchAll_ = mask.empty() || mask == "*" || mask == "*.*";
+    if (!matchAll_) mask_ = std::string(mask);
+  }
+
+  std::vector<Worker>& Workers() { return workers_; }
+
+  Node* MakeRoot(THScanDir* dir, int fd, const struct stat& st) {
+    Node* root = new (workers_[0].scratch.Allocate(sizeof(Node), alignof(Node))) Node();
+    root->dir = dir;
+    root->fd = fd;
+    root->dev = st.st_dev;
+    root->ino = st.st_ino;
+    return root;
+  }
+
+  void Run(Node* root) {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      stack_.push_back(Task{root, 0, 0, false});
+    }
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers_.size(); ++w) threads.emplace_back([this, w] { Loop(w); });
+    Loop(0);
+    for (auto& t : threads) t.join();
+  }
+
+ private:
+  bool Cancelled() const {
+    return options_.Cancel && options_.Cancel->load(std::memory_order_relaxed);
+  }
+
+  void Loop(size_t w) {
+    for (;;) {
+      Task task;
+      {
+        std::unique_lock<std::mutex> lock(mu_);
+        cv_.wait(lock, [this] { return !stack_.empty() || done_; });
+        if (stack_.empty()) return;
+        task = stack_.back();
+        stack_.pop_back();
+        ++active_;
+      }
+      if (task.statOnly)
+        StatChunk(task.node, task.begin, task.end);
+      else
+        ListFolder(w, task.node);
+      {
+        std::lock_guard<std::mutex> lock(mu_);
+        --active_;
+        if (active_ == 0 && stack_.empty()) {
+          done_ = true;
+          cv_.notify_all();
+        }
+      }
+    }
+  }
+
+  static void Release(Node* node) {
+    if (node->refs.fetch_sub(1, std::memory_order_acq_rel) == 1 && node->fd >= 0) {
+      close(node->fd);
+      node->fd = -1;
+    }
+  }
+
+  bool Matches(const char* name) const {
+    return matchAll_ || fnmatch(mask_.c_str(), name, 0) == 0;
+  }
+
+  static int32_t FileAttr(const char* name, mode_t mode) {
+    int32_t attr = 32;
+    if (name[0] == '.') attr |= 2;
+    if ((mode & 0222) == 0) attr |= 1;
+    return attr;
+  }
+
+  static void Fill(THFileItem& item, const char* name, const struct stat& st) {
+    item.SetStat(st.st_size, st.st_mtim.tv_sec, FileAttr(name, st.st_mode));
+  }
+
+  void StatRange(Node* node, uint32_t begin, uint32_t end) {
+    struct stat st;
+    for (uint32_t i = begin; i < end; ++i) {
+      THFileItem& item = node->items[i];
+      if (item.IsFiled()) continue;  // stat'ed while listing
+      const char* name = item.Name().data();
+      if (fstatat(node->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished
+      if (S_ISDIR(st.st_mode)) continue;  // became a folder after the listing
+      Fill(item, name, st);
+    }
+  }
+
+  void StatChunk(Node* node, uint32_t begin, uint32_t end) {
+    if (!Cancelled()) StatRange(node, begin, end);
+    Release(node);
+  }
+
+  void ListFolder(size_t w, Node* node) {
+    Worker& wk = workers_[w];
+    if (node->parent) {
+      if (!Cancelled())
+        node->fd = openat(node->parent->fd, node->name,
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+      Release(node->parent);
+      if (node->fd < 0) return;
+      struct stat st;
+      if (fstat(node->fd, &st) != 0) {
+        close(node->fd);
+        node->fd = -1;
+        return;
+      }
+      node->dev = st.st_dev;
+      node->ino = st.st_ino;
+      for (const Node* a = node->parent; a; a = a->parent) {
+        if (a->dev == node->dev && a->ino == node->ino) {  // a mount loop back to an ancestor
+          close(node->fd);
+          node->fd = -1;
+          return;
+        }
+      }
+    }
+    if (Cancelled()) {
+      close(node->fd);
+      node->fd = -1;
+      return;
+    }
+    node->refs.store(1, std::memory_order_relaxed);
+    node->worker = static_cast<uint16_t>(w);
+    if (options_.Progress) {
+      options_.Progress->Folders.fetch_add(1, std::memory_order_relaxed);
+      options_.Progress->CurrentFolder.store(node->dir, std::memory_order_release);
+    }
+
+    // Read the whole listing first: the number of entries sizes the arrays.
+    std::vector<char>& buf = wk.dirents;
+    if (buf.size() < (256u << 10)) buf.resize(256u << 10);
+    size_t used = 0;
+    for (;;) {
+      if (buf.size() - used < (64u << 10)) buf.resize(buf.size() * 2);
+      const long n = syscall(SYS_getdents64, node->fd, buf.data() + used, buf.size() - used);
+      if (n <= 0) break;  // end, or a listing that failed midway
+      used += static_cast<size_t>(n);
+    }
+
+    uint32_t capacity = 0;
+    for (size_t off = 0; off < used;) {
+      const auto* d = reinterpret_cast<const LinuxDirent64*>(buf.data() + off);
+      off += d->d_reclen;
+      if (d->d_type != DT_DIR) ++capacity;
+    }
+    node->items = wk.store.NewItems(capacity);
+    node->keySlots =
+        capacity ? static_cast<uint32_t*>(wk.scratch.Allocate(sizeof(uint32_t) * capacity, 4)) : nullptr;
+
+    uint32_t count = 0;
+    uint32_t children = 0;
+    struct stat st;
+    for (size_t off = 0; off < used;) {
+      const auto* d = reinterpret_cast<const LinuxDirent64*>(buf.data() + off);
+      off += d->d_reclen;
+      const char* name = d->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      if (!Matches(name)) continue;
+      bool isDir = d->d_type == DT_DIR;
+      bool statted = false;
+      if (d->d_type == DT_UNKNOWN) {  // file systems that do not report types
+        if (fstatat(node->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        isDir = S_ISDIR(st.st_mode);
+        statted = true;
+      }
+      const size_t len = std::strlen(name);
+      if (isDir) {
+        Node* child = new (wk.scratch.Allocate(sizeof(Node), alignof(Node))) Node();
+        child->parent = node;
+        child->pos = count;
+        child->name = wk.scratch.CopyText({name, len});
+        child->dir = wk.store.AddSubFolder(*node->dir, {name, len});
+        if (node->lastChild)
+          node->lastChild->next = child;
+        else
+          node->firstChild = child;
+        node->lastChild = child;
+        ++children;
+        continue;
+      }
+      const char* stored = wk.store.CopyText({name, len});
+      THFileItem& item = node->items[count];
+      item = THFileItem(node->dir, stored, static_cast<uint16_t>(std::min<size_t>(len, 0xFFFF)), 0, 0, 0);
+      if (statted) Fill(item, stored, st);
+      // The extension key: from the last dot, ASCII letters lower-cased.
+      const char* dot = static_cast<const char*>(memrchr(stored, '.', len));
+      std::string& key = wk.lowered;
+      key.clear();
+      if (dot) {
+        key.assign(dot, stored + len);
+        for (char& c : key)
+          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      }
+      node->keySlots[count] = wk.keys.Intern(key);
+      ++count;
+    }
+    node->nitems = count;
+    if (options_.Progress) options_.Progress->Files.fetch_add(count, std::memory_order_relaxed);
+
+    // Hand out the subfolders and the stat chunks, then do the first chunk here.
+    const uint32_t chunks = count > kStatChunk ? (count + kStatChunk - 1) / kStatChunk : 1;
+    if (children + chunks > 1) {
+      node->refs.fetch_add(static_cast<int>(children + chunks - 1), std::memory_order_relaxed);
+      std::lock_guard<std::mutex> lock(mu_);
+      for (uint32_t c = chunks - 1; c >= 1; --c)
+        stack_.push_back(Task{node, c * kStatChunk, std::min(count, (c + 1) * kStatChunk), true});
+      // Reverse order, so the first subfolder is taken next (depth-first locality).
+      const size_t base = stack_.size();
+      for (Node* ch = node->firstChild; ch; ch = ch->next) stack_.push_back(Task{ch, 0, 0, false});
+      std::reverse(stack_.begin() + static_cast<std::ptrdiff_t>(base), stack_.end());
+      cv_.notify_all();
+    }
+    if (!Cancelled()) StatRange(node, 0, std::min(count, kStatChunk));
+    Release(node);
+  }
+
+  std::vector<Worker> workers_;
+  TScanOptions options_;
+  bool matchAll_ = true;
+  std::string mask_;
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::vector<Task> stack_;
+  size_t active_ = 0;
+  bool done_ = false;
+};
+
+// Visits every filed entry in depth-first listing order.
+template <typename F>
+void ForEachInWalkOrder(Node* root, F&& f) {
+  struct Frame {
+    Node* node;
+    uint32_t i;
+    Node* child;
+  };
+  std::vector<Frame> stack;
+  stack.push_back({root, 0, root->firstChild});
+  while (!stack.empty()) {
+    Frame& fr = stack.back();
+    if (fr.child && fr.child->pos == fr.i) {
+      Node* c = fr.child;
+      fr.child = c->next;
+      stack.push_back({c, 0, c->firstChild});
+      continue;
+    }
+    if (fr.i < fr.node->nitems) {
+      Node* n = fr.node;
+      const uint32_t i = fr.i++;
+      if (n->items[i].IsFiled()) f(n, i);
+      continue;
+    }
+    stack.pop_back();
+  }
+}
+
+}  // namespace
+
+void THDsInfo::Scan(const std::string& aFolder, const TScanOptions& Options) {
+  Folder = aFolder;
+  ScanFolder("*.*", Folder, Options);
+}
+
+void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
+                          const TScanOptions& Options) {
+  struct stat st;
+  if (aFolder.empty() || stat(aFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  const int fd = open(aFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return;
+  }
+
+  const int threads = Options.Threads > 0 ? Options.Threads : AvailableCpus();
+  Walk walk(std::min(threads, 256), Mask, Options);
+  Node* root = walk.MakeRoot(store_.AddFolder(aFolder), fd, st);
+  walk.Run(root);
+  std::vector<Worker>& workers = walk.Workers();
+  // The catalogue owns the entries from here on, also if the merge fails.
+  for (Worker& wk : workers) store_.Absorb(std::move(wk.store));
+
+  // Exact keys of all workers, interned once: ids in order of first meeting.
+  std::vector<std::vector<uint32_t>> exactId(workers.size());
+  std::unordered_map<std::string, uint32_t> exactIndex;
+  std::vector<const std::string*> exactKeys;
+  for (size_t w = 0; w < workers.size(); ++w) {
+    for (const std::string& k : workers[w].keys.Keys()) {
+      auto it = exactIndex.emplace(k, static_cast<uint32_t>(exactKeys.size())).first;
+      if (it->second == exactKeys.size()) exactKeys.push_back(&it->first);
+      exactId[w].push_back(it->second);
+    }
+  }
+  constexpr uint32_t kUnseen = 0xFFFFFFFFu;
+  std::vector<uint32_t> firstSeen(exactKeys.size(), kUnseen);
+  std::vector<uint32_t> seenOrder;  // exact ids in the order the walk meets them
+  std::vector<uint32_t> perKey(exactKeys.size(), 0);
+  ForEachInWalkOrder(root, [&](Node* n, uint32_t i) {
+    const uint32_t id = exactId[n->worker][n->keySlots[i]];
+    if (firstSeen[id] == kUnseen) {
+      firstSeen[id] = static_cast<uint32_t>(seenOrder.size());
+      seenOrder.push_back(id);
+    }
+    ++perKey[id];
+  });
+
+  // Each key's group, resolved in the order the keys were first met, so the
+  // first key of a set of keys that compare equal names their group.
+  std::vector<THExtInfo*> groupOf(exactKeys.size(), nullptr);
+  if (Sorted && Count() == 0 && Duplicates == 0) {
+    // Inserting one new key at a time costs a move of the list per key; with
+    // an empty sorted catalogue the same result comes from one sort.
+    const auto& coll = extscan::DefaultCollator(CaseSensitive);
+    std::vector<std::string> sortKeys(seenOrder.size());
+    for (size_t k = 0; k < seenOrder.size(); ++k) sortKeys[k] = coll.SortKey(*exactKeys[seenOrder[k]]);
+    std::vector<uint32_t> order(seenOrder.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return sortKeys[a] < sortKeys[b]; });
+    THExtInfo* current = nullptr;
+    for (size_t k = 0; k < order.size(); ++k) {
+      const uint32_t o = order[k];
+      if (!current || sortKeys[o] != sortKeys[order[k - 1]]) {
+        auto g = std::make_unique<THExtInfo>();
+        g->Ext = *exactKeys[seenOrder[o]];
+        current = g.get();
+        ExtList.push_back(std::move(g));
+      }
+      groupOf[seenOrder[o]] = current;
+    }
+  } else {
+    for (const uint32_t id : seenOrder) {
+      const std::string& key = *exactKeys[id];
+      const int32_t index = IndexOf(key);
+      if (index >= 0) {
+        groupOf[id] = Items(index);
+        continue;
+      }
+      auto g = std::make_unique<THExtInfo>();
+      g->Ext = key;
+      THExtInfo* raw = g.get();
+      const int32_t at = Add(g);
+      groupOf[id] = g ? Items(at) : raw;  // a refused group stays ours and is dropped
+    }
+  }
+
+  std::unordered_map<THExtInfo*, size_t> extra;
+  for (size_t id = 0; id < exactKeys.size(); ++id)
+    if (groupOf[id]) extra[groupOf[id]] += perKey[id];
+  for (auto& [g, n] : extra) g->FileList.reserve(g->FileList.size() + n);
+  ForEachInWalkOrder(root, [&](Node* n, uint32_t i) {
+    groupOf[exactId[n->worker][n->keySlots[i]]]->FileList.push_back(&n->items[i]);
+  });
+
+}

@@ -1,0 +1,399 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HCoreClasses.h"
+
+namespace {
+
+class TempTree {
+ public:
+  TempTree() {
+    char tmpl[] = "/tmp/extscan-scan-XXXXXX";
+    const char* d = mkdtemp(tmpl);
+    if (!d) throw std::runtime_error("mkdtemp");
+    root_ = d;
+  }
+  ~TempTree() {
+    std::string cmd = "chmod -R u+rwx '" + root_ + "' 2>/dev/null; rm -rf '" + root_ + "'";
+    if (std::system(cmd.c_str()) != 0) {
+    }
+  }
+  const std::string& Root() const { return root_; }
+  std::string Path(const std::string& rel) const { return root_ + "/" + rel; }
+  void Dir(const std::string& rel) const { ASSERT_EQ(mkdir(Path(rel).c_str(), 0755), 0) << rel; }
+  void File(const std::string& rel, off_t size = 0) const {
+    const int fd = open(Path(rel).c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << rel;
+    ASSERT_EQ(ftruncate(fd, size), 0);
+    close(fd);
+  }
+  void Link(const std::string& target, const std::string& rel) const {
+    ASSERT_EQ(symlink(target.c_str(), Path(rel).c_str()), 0) << rel;
+  }
+
+ private:
+  std::string root_;
+};
+
+// The walk as a plain recursive, single-threaded loop over readdir: one
+// IndexOf per file, a new group through Add, files appended to their group.
+void ReferenceScanFolder(THDsInfo& ds, const std::string& folder) {
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  DIR* d = opendir(folder.c_str());
+  if (!d) return;
+  const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+  const THScanDir* dir = ds.Store().AddFolder(folder);
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat est;
+    if (lstat((prefix + name).c_str(), &est) != 0) continue;
+    if (S_ISDIR(est.st_mode)) {
+      ReferenceScanFolder(ds, prefix + name);
+      continue;
+    }
+    const std::string key = ExtensionKey(name);
+    int32_t index = ds.IndexOf(key);
+    THExtInfo* group;
+    if (index < 0) {
+      auto g = std::make_unique<THExtInfo>();
+      g->Ext = key;
+      group = g.get();
+      ds.Add(g);
+    } else {
+      group = ds.Items(index);
+    }
+    group->Add(ds.Store().NewItem(dir, name, est.st_size));
+  }
+  closedir(d);
+}
+
+struct Flat {
+  std::vector<std::string> exts;
+  std::vector<std::vector<std::pair<std::string, int64_t>>> files;
+  bool operator==(const Flat&) const = default;
+};
+
+Flat Flatten(const THDsInfo& ds) {
+  Flat f;
+  for (int32_t i = 0; i < ds.Count(); ++i) {
+    THExtInfo* g = ds.Items(i);
+    f.exts.push_back(g->Ext);
+    f.files.emplace_back();
+    for (const THFileItem* item : g->FileList) f.files.back().emplace_back(item->FullPath(), item->Size());
+  }
+  return f;
+}
+
+std::string Describe(const Flat& f) {
+  std::string s;
+  for (size_t i = 0; i < f.exts.size(); ++i) {
+    s += "[" + f.exts[i] + "]";
+    for (auto& [p, n] : f.files[i]) s += " " + p + "=" + std::to_string(n);
+    s += "\n";
+  }
+  return s;
+}
+
+Flat ScanWith(const std::string& folder, int threads, bool sorted = true) {
+  THDsInfo ds;
+  ds.SetSorted(sorted);
+  TScanOptions o;
+  o.Threads = threads;
+  ds.Scan(folder, o);
+  return Flatten(ds);
+}
+
+Flat Reference(const std::string& folder, bool sorted = true) {
+  THDsInfo ds;
+  ds.SetSorted(sorted);
+  ds.Folder = folder;
+  ReferenceScanFolder(ds, folder);
+  return Flatten(ds);
+}
+
+TEST(Scan, KeysHiddenFilesAndCaseKeptInPaths) {
+  TempTree t;
+  t.File("Report.TXT", 10);
+  t.File("notes.txt", 20);
+  t.File("archive.tar.gz", 30);
+  t.File(".profile", 1);
+  t.File("name.", 2);
+  t.File("Makefile", 3);
+  t.Dir(".hidden");
+  t.File(".hidden/inner.TxT", 4);
+  THDsInfo ds;
+  ds.SetSorted(true);
+  ds.Scan(t.Root());
+  EXPECT_EQ(ds.Folder, t.Root());
+  std::vector<std::string> exts;
+  for (int32_t i = 0; i < ds.Count(); ++i) exts.push_back(ds.Items(i)->Ext);
+  EXPECT_EQ(exts, (std::vector<std::string>{"", ".", ".gz", ".profile", ".txt"}));
+  const THExtInfo* txt = ds.Items(ds.IndexOf(".txt"));
+  ASSERT_EQ(txt->Count(), 3);
+  std::vector<std::string> paths;
+  for (const THFileItem* item : txt->FileList) paths.push_back(item->FullPath());
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{t.Path(".hidden/inner.TxT"), t.Path("Report.TXT"),
+                                             t.Path("notes.txt")}));
+  EXPECT_EQ(ds.FileCount(), 7);
+  EXPECT_EQ(ds.GetTotalSize(), 70);
+  const THFileRec rec = ds.Items(ds.IndexOf(".profile"))->Items(0)->FileRec();
+  EXPECT_EQ(rec.Attr, 32 | 2);
+  EXPECT_EQ(rec.Name, ".profile");
+  EXPECT_EQ(rec.FindHandle, 0u);
+}
+
+TEST(Scan, FolderTextWithOrWithoutTrailingSlashGivesTheSamePaths) {
+  TempTree t;
+  t.Dir("sub");
+  t.File("sub/a.c", 1);
+  t.File("b.c", 1);
+  EXPECT_EQ(ScanWith(t.Root(), 2), ScanWith(t.Root() + "/", 2));
+  const Flat f = ScanWith(t.Root() + "/", 1);
+  ASSERT_EQ(f.files.size(), 1u);
+  for (auto& [p, n] : f.files[0]) EXPECT_EQ(p.find("//"), std::string::npos) << p;
+}
+
+TEST(Scan, MissingFileOrEmptyFoldersGiveNothing) {
+  TempTree t;
+  t.File("plain.txt", 5);
+  t.Dir("empty");
+  for (const std::string& folder : {t.Path("nope"), t.Path("plain.txt"), t.Path("empty"), std::string()}) {
+    THDsInfo ds;
+    ds.SetSorted(true);
+    ds.Scan(folder);
+    EXPECT_EQ(ds.Count(), 0) << folder;
+    EXPECT_EQ(ds.Folder, folder);
+  }
+}
+
+TEST(Scan, AddsToWhatTheCatalogueHolds) {
+  TempTree t;
+  t.File("a.c", 1);
+  THDsInfo ds;
+  ds.SetSorted(true);
+  ds.Scan(t.Root());
+  ds.Scan(t.Root());
+  ASSERT_EQ(ds.Count(), 1);
+  EXPECT_EQ(ds.Items(0)->Count(), 2);
+}
+
+TEST(Scan, SymlinksAreFiledAsFilesAndNeverFollowed) {
+  TempTree t;
+  t.Dir("real");
+  t.File("real/data.bin", 5000);
+  t.Link("real", "dirlink.lnk");
+  t.Link("real/data.bin", "filelink.lnk");
+  t.Link("missing", "dangling.lnk");
+  t.Link(".", "self");  // a loop if it were followed
+  THDsInfo ds;
+  ds.SetSorted(true);
+  ds.Scan(t.Root());
+  const THExtInfo* lnk = ds.Items(ds.IndexOf(".lnk"));
+  ASSERT_EQ(lnk->Count(), 3);
+  for (const THFileItem* item : lnk->FileList) {
+    struct stat st;
+    ASSERT_EQ(lstat(item->FullPath().c_str(), &st), 0);
+    EXPECT_EQ(item->Size(), st.st_size) << "the link's own size";
+  }
+  EXPECT_EQ(ds.Items(ds.IndexOf(".bin"))->Count(), 1) << "real/ walked once, not through the link";
+  EXPECT_EQ(ds.Items(ds.IndexOf(""))->Count(), 1);  // "self"
+}
+
+TEST(Scan, NamesAreBytes) {
+  TempTree t;
+  const std::vector<std::string> names = {"bad\xff.t\xfe", "tab\there.txt", "new\nline.txt",
+                                          "\xed\x95\x9c\xea\xb8\x80.\xED\x95\x9C", "lone\xc3.dat"};
+  for (const auto& n : names) t.File(n, 7);
+  THDsInfo ds;
+  ds.SetSorted(true);
+  ds.Scan(t.Root());
+  EXPECT_EQ(ds.FileCount(), 5);
+  std::vector<std::string> found;
+  for (int32_t i = 0; i < ds.Count(); ++i)
+    for (const THFileItem* item : ds.Items(i)->FileList) found.push_back(item->FullPath());
+  std::vector<std::string> expected;
+  for (const auto& n : names) expected.push_back(t.Path(n));
+  std::sort(found.begin(), found.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+  EXPECT_GE(ds.IndexOf(".t\xfe"), 0);
+  EXPECT_EQ(ds.Items(ds.IndexOf(".t\xfe"))->Ext, ".t\xfe");
+}
+
+TEST(Scan, AttributesOfReadOnlyAndHiddenFiles) {
+  TempTree t;
+  t.File("ro.txt", 1);
+  chmod(t.Path("ro.txt").c_str(), 0444);
+  t.File(".rw", 1);
+  THDsInfo ds;
+  ds.SetSorted(true);
+  ds.Scan(t.Root());
+  EXPECT_EQ(ds.Items(ds.IndexOf(".txt"))->Items(0)->FileRec().Attr, 32 | 1);
+  EXPECT_EQ(ds.Items(ds.IndexOf(".rw"))->Items(0)->FileRec().Attr, 32 | 2);
+}
+
+TEST(Scan, WalksTreesDeeperThanThePathLimit) {
+  TempTree t;
+  const std::string part(60, 'd');
+  int fd = open(t.Root().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  const int depth = 120;  // about 7,300 bytes of path
+  for (int i = 0; i < depth; ++i) {
+    ASSERT_EQ(mkdirat(fd, part.c_str(), 0755), 0);
+    const int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    ASSERT_GE(next, 0);
+    fd = next;
+  }
+  const int f = openat(fd, "deep.end", O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(f, 0);
+  ASSERT_EQ(ftruncate(f, 42), 0);
+  close(f);
+  close(fd);
+  THDsInfo ds;
+  ds.SetSorted(true);
+  ds.Scan(t.Root());
+  ASSERT_EQ(ds.Count(), 1);
+  const THFileItem* item = ds.Items(0)->Items(0);
+  std::string expected = t.Root();
+  for (int i = 0; i < depth; ++i) expected += "/" + part;
+  expected += "/deep.end";
+  EXPECT_GT(expected.size(), 4096u);
+  EXPECT_EQ(item->FullPath(), expected);
+  EXPECT_EQ(item->Size(), 42);
+}
+
+TEST(Scan, UnreadableSubfolderIsSkippedAndSiblingsScanned) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  TempTree t;
+  t.Dir("closed");
+  t.File("closed/hidden.x", 1);
+  t.Dir("open");
+  t.File("open/seen.x", 1);
+  chmod(t.Path("closed").c_str(), 0);
+  THDsInfo ds;
+  ds.SetSorted(true);
+  ds.Scan(t.Root());
+  ASSERT_EQ(ds.Count(), 1);
+  EXPECT_EQ(ds.Items(0)->Count(), 1);
+}
+
+TEST(Scan, BindMountLoopIsNotEnteredAgain) {
+  TempTree t;
+  t.Dir("a");
+  t.File("a/x.one", 1);
+  t.Dir("a/loop");
+  if (mount(t.Root().c_str(), t.Path("a/loop").c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+  THDsInfo ds;
+  ds.SetSorted(true);
+  ds.Scan(t.Root());
+  umount2(t.Path("a/loop").c_str(), MNT_DETACH);
+  ASSERT_EQ(ds.Count(), 1);
+  EXPECT_EQ(ds.Items(0)->Count(), 1);
+}
+
+TEST(Scan, MaskFiltersEveryEntryFoldersIncluded) {
+  TempTree t;
+  t.File("a.c", 1);
+  t.File("b.h", 1);
+  t.Dir("sub.c");
+  t.File("sub.c/c.c", 1);
+  t.Dir("other");
+  t.File("other/d.c", 1);
+  THDsInfo ds;
+  ds.SetSorted(true);
+  ds.ScanFolder("*.c", t.Root());
+  ASSERT_EQ(ds.Count(), 1);
+  EXPECT_EQ(ds.Items(0)->Count(), 2);  // a.c and sub.c/c.c; "other" does not match
+}
+
+TEST(Scan, CancelledScanStopsAndKeepsWhatWasFound) {
+  TempTree t;
+  for (int i = 0; i < 20; ++i) {
+    t.Dir("d" + std::to_string(i));
+    t.File("d" + std::to_string(i) + "/f.x", 1);
+  }
+  std::atomic<bool> cancel{true};
+  TScanProgress progress;
+  TScanOptions o;
+  o.Cancel = &cancel;
+  o.Progress = &progress;
+  THDsInfo ds;
+  ds.SetSorted(true);
+  ds.Scan(t.Root(), o);
+  EXPECT_EQ(ds.FileCount(), 0);
+
+  cancel = false;
+  ds.Clear();
+  ds.Scan(t.Root(), o);
+  EXPECT_EQ(ds.FileCount(), 20);
+  EXPECT_EQ(progress.Files.load(), 20u);
+  EXPECT_EQ(progress.Folders.load(), 21u);
+  ASSERT_NE(progress.CurrentFolder.load(), nullptr);
+}
+
+// A tree where the order matters: keys that compare equal but differ in their
+// bytes (non-ASCII letter case, which the key does not lower), spread over
+// many folders, one of them big enough to have its stats shared out.
+void BuildOrderTree(const TempTree& t) {
+  const std::vector<std::string> variants = {".\xc3\xa4",  ".\xc3\x84",  ".\xc3\xa9x", ".\xc3\x89X",
+                                             ".\xc3\x89x", ".\xc5\x93",  ".\xc5\x92",  ".txt",
+                                             ".TXT",       ".c",         "",           ".\xce\xa3"};
+  uint64_t s = 12345;
+  auto rnd = [&s](uint64_t n) {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return (s >> 33) % n;
+  };
+  std::vector<std::string> dirs = {""};
+  for (int i = 0; i < 120; ++i) {
+    const std::string parent = dirs[rnd(dirs.size())];
+    const std::string d = parent + (parent.empty() ? "" : "/") + "dir" + std::to_string(i);
+    t.Dir(d);
+    dirs.push_back(d);
+  }
+  for (int i = 0; i < 1500; ++i) {
+    const std::string& d = dirs[rnd(dirs.size())];
+    t.File(d + (d.empty() ? "" : "/") + "f" + std::to_string(i) + variants[rnd(variants.size())],
+           static_cast<off_t>(rnd(100000)));
+  }
+  t.Dir("big");
+  for (int i = 0; i < 3000; ++i)
+    t.File("big/b" + std::to_string(i) + variants[rnd(variants.size())], static_cast<off_t>(i));
+}
+
+TEST(Scan, ParallelWalkEqualsTheSequentialDepthFirstWalk) {
+  TempTree t;
+  BuildOrderTree(t);
+  const Flat expected = Reference(t.Root());
+  ASSERT_GT(expected.exts.size(), 5u);
+  for (int threads : {1, 2, 3, 8, 32}) {
+    const Flat got = ScanWith(t.Root(), threads);
+    EXPECT_TRUE(got == expected) << threads << " threads\n" << Describe(got) << "---\n" << Describe(expected);
+  }
+}
+
+TEST(Scan, UnsortedCatalogueKeepsGroupsInFirstMetOrder) {
+  TempTree t;
+  BuildOrderTree(t);
+  const Flat expected = Reference(t.Root(), false);
+  const Flat got = ScanWith(t.Root(), 8, false);
+  EXPECT_TRUE(got == expected) << Describe(got) << "---\n" << Describe(expected);
+}
+
+}  // namespace
