@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Checks extscan-cli's exit codes, escaping and output format on a small tree.
+set -u
+CLI=${1:?usage: cli_tests.sh PATH_TO_EXTSCAN_CLI}
+export LC_ALL=C.UTF-8
+fails=0
+passes=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" == "$3" ]; then
+    passes=$((passes + 1))
+  else
+    fails=$((fails + 1))
+    printf 'FAIL %s\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"
+  fi
+}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/t/sub"
+printf 'abc' > "$tmp/t/Back\\slash.TXT"
+printf '12345' > "$tmp/t/sub/tab$(printf '\t')name.txt"
+printf '' > "$tmp/t/sub/new"$'\n'"line"
+printf 'x' > "$tmp/t/bad$(printf '\377').b$(printf '\376')"
+printf '\xed\x95\x9c' > "$tmp/t/한글.dat"
+head -c 2048 /dev/zero > "$tmp/t/sub/k.dat"
+
+# Exit codes and messages.
+"$CLI" >/dev/null 2>&1; check "no folder exits 2" 2 $?
+"$CLI" --bogus "$tmp/t" >/dev/null 2>&1; check "unknown option exits 2" 2 $?
+"$CLI" --threads 0 "$tmp/t" >/dev/null 2>&1; check "bad thread count exits 2" 2 $?
+"$CLI" "$tmp/t" "$tmp/t" >/dev/null 2>&1; check "two folders exit 2" 2 $?
+err=$("$CLI" "$tmp/missing" 2>&1 >/dev/null); rc=$?
+check "missing folder exits 1" 1 $rc
+case "$err" in *"$tmp/missing"*) passes=$((passes + 1)) ;; *) fails=$((fails + 1)); echo "FAIL message names the folder: $err" ;; esac
+"$CLI" "$tmp/t/sub/k.dat" >/dev/null 2>&1; check "a file as folder exits 1" 1 $?
+"$CLI" --help | grep -q -- '--threads'; check "help describes --threads" 0 $?
+
+# Group lines in catalogue order, escaped fields, the total line.
+expected="$(printf '\t1\t0\t0 Byte\n.b\\xFE\t1\t1\t1 Byte\n.dat\t2\t2051\t2.0 KB\n.txt\t2\t8\t8 Byte\ntotal\t4\t6\t2060\t2.0 KB')"
+check "group lines" "$expected" "$("$CLI" "$tmp/t")"
+
+got=$("$CLI" --files --threads 3 "$tmp/t/")
+printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/sub/new\\nline\t0\t0 Byte' "$tmp")"; check "newline escaped" 0 $?
+printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/sub/tab\\tname.txt\t5\t5 Byte' "$tmp")"; check "tab escaped" 0 $?
+printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/Back\\\\slash.TXT\t3\t3 Byte' "$tmp")"; check "backslash escaped" 0 $?
+printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/bad\\xFF.b\\xFE\t1\t1 Byte' "$tmp")"; check "invalid bytes as hex" 0 $?
+printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/한글.dat\t3\t3 Byte' "$tmp")"; check "valid UTF-8 kept" 0 $?
+# A file line's path always holds a "/"; the group line of the empty key also starts with a tab.
+check "file lines" 6 "$(printf '%s\n' "$got" | grep -c "^$(printf '\t')[^$(printf '\t')]*/")"
+check "same result with one thread" "$got" "$("$CLI" --files --threads 1 "$tmp/t")"
+
+echo "cli: $passes passed, $fails failed"
+[ "$fails" -eq 0 ]
