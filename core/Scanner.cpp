@@ -97,6 +97,7 @@ struct Worker {
   THFileStore store;    // entries, names, folders: handed to the catalogue
   THFileStore scratch;  // nodes and key ids: dropped after the merge
   KeyTable keys;
+  std::vector<uint32_t> keyCounts;  // entries listed per key (some may vanish before their stat)
   std::vector<char> dirents;
   std::string lowered;
 };
@@ -322,7 +323,10 @@ class Walk {
         for (char& c : key)
           if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       }
-      node->keySlots[count] = wk.keys.Intern(key);
+      const uint32_t slot = wk.keys.Intern(key);
+      if (slot >= wk.keyCounts.size()) wk.keyCounts.resize(slot + 1, 0);
+      ++wk.keyCounts[slot];
+      node->keySlots[count] = slot;
       ++count;
     }
     node->nitems = count;
@@ -339,7 +343,11 @@ class Walk {
       const size_t base = stack_.size();
       for (Node* ch = node->firstChild; ch; ch = ch->next) stack_.push_back(Task{ch, 0, 0, false});
       std::reverse(stack_.begin() + static_cast<std::ptrdiff_t>(base), stack_.end());
-      cv_.notify_all();
+      const uint32_t added = children + chunks - 1;
+      if (added >= workers_.size())
+        cv_.notify_all();
+      else
+        for (uint32_t k = 0; k < added; ++k) cv_.notify_one();
     }
     if (!Cancelled()) StatRange(node, 0, std::min(count, kStatChunk));
     Release(node);
@@ -384,6 +392,108 @@ void ForEachInWalkOrder(Node* root, F&& f) {
   }
 }
 
+
+using ExactIds = std::vector<std::vector<uint32_t>>;  // per worker: local key slot -> exact key id
+
+// Into a catalogue that already holds groups, or is not sorted: every new key
+// is looked up and added in the order the walk first met it, as one walk
+// filing file after file would do.
+void MergeKeyByKey(THDsInfo& ds, Node* root, const ExactIds& exactId,
+                   const std::vector<const std::string*>& exactKeys) {
+  constexpr uint32_t kUnseen = 0xFFFFFFFFu;
+  std::vector<uint32_t> firstSeen(exactKeys.size(), kUnseen);
+  std::vector<uint32_t> seenOrder;
+  std::vector<uint32_t> perKey(exactKeys.size(), 0);
+  ForEachInWalkOrder(root, [&](Node* n, uint32_t i) {
+    const uint32_t id = exactId[n->worker][n->keySlots[i]];
+    if (firstSeen[id] == kUnseen) {
+      firstSeen[id] = static_cast<uint32_t>(seenOrder.size());
+      seenOrder.push_back(id);
+    }
+    ++perKey[id];
+  });
+  std::vector<THExtInfo*> groupOf(exactKeys.size(), nullptr);
+  for (const uint32_t id : seenOrder) {
+    const std::string& key = *exactKeys[id];
+    const int32_t index = ds.IndexOf(key);
+    if (index >= 0) {
+      groupOf[id] = ds.Items(index);
+      continue;
+    }
+    auto g = std::make_unique<THExtInfo>();
+    g->Ext = key;
+    THExtInfo* raw = g.get();
+    const int32_t at = ds.Add(g);
+    groupOf[id] = g ? ds.Items(at) : raw;  // a refused group is not ours to keep
+  }
+  std::unordered_map<THExtInfo*, size_t> extra;
+  for (const uint32_t id : seenOrder) extra[groupOf[id]] += perKey[id];
+  for (auto& [g, n] : extra) g->FileList.reserve(g->FileList.size() + n);
+  ForEachInWalkOrder(root, [&](Node* n, uint32_t i) {
+    groupOf[exactId[n->worker][n->keySlots[i]]]->FileList.push_back(&n->items[i]);
+  });
+}
+
+// Into an empty sorted catalogue: inserting one key at a time would move the
+// list once per new key, so the groups come from one sort of the keys by
+// their collation keys instead. Keys that compare equal share a group named
+// by the key the walk met first; the result is the same as key by key.
+void MergeIntoEmptySortedCatalogue(THDsInfo& ds, Node* root, std::vector<Worker>& workers,
+                                   const ExactIds& exactId,
+                                   const std::vector<const std::string*>& exactKeys) {
+  const size_t nkeys = exactKeys.size();
+  std::vector<size_t> listed(nkeys, 0);  // an upper bound of each key's files
+  for (size_t w = 0; w < workers.size(); ++w)
+    for (size_t slot = 0; slot < workers[w].keyCounts.size(); ++slot)
+      listed[exactId[w][slot]] += workers[w].keyCounts[slot];
+
+  const auto& coll = extscan::DefaultCollator(ds.CaseSensitive);
+  std::vector<std::string> sortKeys(nkeys);
+  for (size_t id = 0; id < nkeys; ++id) sortKeys[id] = coll.SortKey(*exactKeys[id]);
+  std::vector<uint32_t> order(nkeys);
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return sortKeys[a] < sortKeys[b]; });
+
+  struct Slot {
+    THExtInfo* group = nullptr;
+    bool shared = false;  // several exact keys compare equal
+  };
+  std::vector<Slot> slotOf(nkeys);
+  std::vector<std::unique_ptr<THExtInfo>> groups;
+  std::vector<uint32_t> named;  // per group: the exact key that names it (first met)
+  for (size_t k = 0; k < nkeys; ++k) {
+    const uint32_t id = order[k];
+    if (k == 0 || sortKeys[id] != sortKeys[order[k - 1]]) {
+      groups.push_back(std::make_unique<THExtInfo>());
+      named.push_back(0xFFFFFFFFu);
+    } else {
+      slotOf[order[k - 1]].shared = true;
+      slotOf[id].shared = true;
+    }
+    slotOf[id].group = groups.back().get();
+    groups.back()->FileList.reserve(groups.back()->FileList.capacity() + listed[id]);
+  }
+  std::unordered_map<THExtInfo*, size_t> groupIndex;
+  for (size_t g = 0; g < groups.size(); ++g) groupIndex[groups[g].get()] = g;
+  for (size_t id = 0; id < nkeys; ++id)
+    if (!slotOf[id].shared) named[groupIndex[slotOf[id].group]] = static_cast<uint32_t>(id);
+
+  ForEachInWalkOrder(root, [&](Node* n, uint32_t i) {
+    const uint32_t id = exactId[n->worker][n->keySlots[i]];
+    Slot& slot = slotOf[id];
+    if (slot.shared && slot.group->FileList.empty()) named[groupIndex[slot.group]] = id;
+    slot.group->FileList.push_back(&n->items[i]);
+  });
+
+  ds.ExtList.reserve(groups.size());
+  for (size_t g = 0; g < groups.size(); ++g) {
+    if (groups[g]->FileList.empty()) continue;  // every file of the key vanished
+    groups[g]->Ext = *exactKeys[named[g]];
+    groups[g]->FileList.shrink_to_fit();
+    ds.ExtList.push_back(std::move(groups[g]));
+  }
+}
+
 }  // namespace
 
 void THDsInfo::Scan(const std::string& aFolder, const TScanOptions& Options) {
@@ -410,7 +520,7 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
   // The catalogue owns the entries from here on, also if the merge fails.
   for (Worker& wk : workers) store_.Absorb(std::move(wk.store));
 
-  // Exact keys of all workers, interned once: ids in order of first meeting.
+  // The exact keys of all workers, interned once.
   std::vector<std::vector<uint32_t>> exactId(workers.size());
   std::unordered_map<std::string, uint32_t> exactIndex;
   std::vector<const std::string*> exactKeys;
@@ -421,65 +531,8 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
       exactId[w].push_back(it->second);
     }
   }
-  constexpr uint32_t kUnseen = 0xFFFFFFFFu;
-  std::vector<uint32_t> firstSeen(exactKeys.size(), kUnseen);
-  std::vector<uint32_t> seenOrder;  // exact ids in the order the walk meets them
-  std::vector<uint32_t> perKey(exactKeys.size(), 0);
-  ForEachInWalkOrder(root, [&](Node* n, uint32_t i) {
-    const uint32_t id = exactId[n->worker][n->keySlots[i]];
-    if (firstSeen[id] == kUnseen) {
-      firstSeen[id] = static_cast<uint32_t>(seenOrder.size());
-      seenOrder.push_back(id);
-    }
-    ++perKey[id];
-  });
-
-  // Each key's group, resolved in the order the keys were first met, so the
-  // first key of a set of keys that compare equal names their group.
-  std::vector<THExtInfo*> groupOf(exactKeys.size(), nullptr);
-  if (Sorted && Count() == 0 && Duplicates == 0) {
-    // Inserting one new key at a time costs a move of the list per key; with
-    // an empty sorted catalogue the same result comes from one sort.
-    const auto& coll = extscan::DefaultCollator(CaseSensitive);
-    std::vector<std::string> sortKeys(seenOrder.size());
-    for (size_t k = 0; k < seenOrder.size(); ++k) sortKeys[k] = coll.SortKey(*exactKeys[seenOrder[k]]);
-    std::vector<uint32_t> order(seenOrder.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return sortKeys[a] < sortKeys[b]; });
-    THExtInfo* current = nullptr;
-    for (size_t k = 0; k < order.size(); ++k) {
-      const uint32_t o = order[k];
-      if (!current || sortKeys[o] != sortKeys[order[k - 1]]) {
-        auto g = std::make_unique<THExtInfo>();
-        g->Ext = *exactKeys[seenOrder[o]];
-        current = g.get();
-        ExtList.push_back(std::move(g));
-      }
-      groupOf[seenOrder[o]] = current;
-    }
-  } else {
-    for (const uint32_t id : seenOrder) {
-      const std::string& key = *exactKeys[id];
-      const int32_t index = IndexOf(key);
-      if (index >= 0) {
-        groupOf[id] = Items(index);
-        continue;
-      }
-      auto g = std::make_unique<THExtInfo>();
-      g->Ext = key;
-      THExtInfo* raw = g.get();
-      const int32_t at = Add(g);
-      groupOf[id] = g ? Items(at) : raw;  // a refused group stays ours and is dropped
-    }
-  }
-
-  std::unordered_map<THExtInfo*, size_t> extra;
-  for (size_t id = 0; id < exactKeys.size(); ++id)
-    if (groupOf[id]) extra[groupOf[id]] += perKey[id];
-  for (auto& [g, n] : extra) g->FileList.reserve(g->FileList.size() + n);
-  ForEachInWalkOrder(root, [&](Node* n, uint32_t i) {
-    groupOf[exactId[n->worker][n->keySlots[i]]]->FileList.push_back(&n->items[i]);
-  });
-
+  if (Sorted && Count() == 0 && Duplicates == 0)
+    MergeIntoEmptySortedCatalogue(*this, root, workers, exactId, exactKeys);
+  else
+    MergeKeyByKey(*this, root, exactId, exactKeys);
 }
