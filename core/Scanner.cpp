@@ -10,11 +10,14 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <exception>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -49,6 +52,7 @@ struct Node {
   uint32_t* keySlots = nullptr;  // per item: key id in the listing worker's table
   uint32_t nitems = 0;
   uint16_t worker = 0;
+  bool viaParent = false;  // path too long to open by name: opened relative to the parent
   int fd = -1;
   std::atomic<int> refs{0};  // the fd stays open while a task still needs it
 };
@@ -110,6 +114,9 @@ struct Task {
 };
 
 constexpr uint32_t kStatChunk = 1024;
+// Subfolders whose path is at least this long are opened relative to their
+// parent instead of by path (the kernel refuses paths of PATH_MAX bytes).
+constexpr uint32_t kPathLimit = 3072;
 
 int AvailableCpus() {
   cpu_set_t set;
@@ -122,6 +129,29 @@ int AvailableCpus() {
   return n ? static_cast<int>(n) : 1;
 }
 
+// Opens a subfolder relative to its parent, never through a link. When the
+// process is out of descriptors the other workers are closing theirs, so the
+// open is retried rather than the folder skipped.
+int OpenSubfolder(int parentFd, const char* name) {
+  for (int attempt = 0;; ++attempt) {
+    const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || attempt == 2000) return fd;
+    usleep(500);
+  }
+}
+
+// Lets the walk keep as many folders open as the hard limit allows.
+void RaiseDescriptorLimit() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct rlimit rl;
+    if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
+      rl.rlim_cur = rl.rlim_max;
+      setrlimit(RLIMIT_NOFILE, &rl);
+    }
+  });
+}
+
 class Walk {
  public:
   Walk(int threads, std::string_view mask, const TScanOptions& options)
@@ -131,6 +161,7 @@ class Walk {
   }
 
   std::vector<Worker>& Workers() { return workers_; }
+  std::exception_ptr Error() const { return error_; }
 
   Node* MakeRoot(THScanDir* dir, int fd, const struct stat& st) {
     Node* root = new (workers_[0].scratch.Allocate(sizeof(Node), alignof(Node))) Node();
@@ -154,7 +185,8 @@ class Walk {
 
  private:
   bool Cancelled() const {
-    return options_.Cancel && options_.Cancel->load(std::memory_order_relaxed);
+    return failed_.load(std::memory_order_relaxed) ||
+           (options_.Cancel && options_.Cancel->load(std::memory_order_relaxed));
   }
 
   void Loop(size_t w) {
@@ -168,10 +200,18 @@ class Walk {
         stack_.pop_back();
         ++active_;
       }
-      if (task.statOnly)
-        StatChunk(task.node, task.begin, task.end);
-      else
-        ListFolder(w, task.node);
+      try {
+        if (task.statOnly)
+          StatChunk(task.node, task.begin, task.end);
+        else
+          ListFolder(w, task.node);
+      } catch (...) {
+        // Out of memory or the like: stop the walk; the scan rethrows it
+        // once the entries found so far are in the catalogue.
+        std::lock_guard<std::mutex> lock(mu_);
+        if (!error_) error_ = std::current_exception();
+        failed_.store(true, std::memory_order_relaxed);
+      }
       {
         std::lock_guard<std::mutex> lock(mu_);
         --active_;
@@ -225,10 +265,15 @@ class Walk {
   void ListFolder(size_t w, Node* node) {
     Worker& wk = workers_[w];
     if (node->parent) {
-      if (!Cancelled())
-        node->fd = openat(node->parent->fd, node->name,
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-      Release(node->parent);
+      if (node->viaParent) {
+        if (!Cancelled()) node->fd = OpenSubfolder(node->parent->fd, node->name);
+        Release(node->parent);
+      } else if (!Cancelled()) {
+        // By its path, so the parent need not stay open for its subfolders.
+        std::string& path = wk.lowered;
+        path.assign(node->dir->Prefix, node->dir->PrefixLen - 1);  // without the added "/"
+        node->fd = OpenSubfolder(AT_FDCWD, path.c_str());
+      }
       if (node->fd < 0) return;
       struct stat st;
       if (fstat(node->fd, &st) != 0) {
@@ -281,6 +326,7 @@ class Walk {
 
     uint32_t count = 0;
     uint32_t children = 0;
+    uint32_t holders = 0;  // subfolders that will open relative to this folder
     struct stat st;
     for (size_t off = 0; off < used;) {
       const auto* d = reinterpret_cast<const LinuxDirent64*>(buf.data() + off);
@@ -302,6 +348,8 @@ class Walk {
         child->pos = count;
         child->name = wk.scratch.CopyText({name, len});
         child->dir = wk.store.AddSubFolder(*node->dir, {name, len});
+        child->viaParent = child->dir->PrefixLen >= kPathLimit;
+        if (child->viaParent) ++holders;
         if (node->lastChild)
           node->lastChild->next = child;
         else
@@ -335,7 +383,7 @@ class Walk {
     // Hand out the subfolders and the stat chunks, then do the first chunk here.
     const uint32_t chunks = count > kStatChunk ? (count + kStatChunk - 1) / kStatChunk : 1;
     if (children + chunks > 1) {
-      node->refs.fetch_add(static_cast<int>(children + chunks - 1), std::memory_order_relaxed);
+      node->refs.fetch_add(static_cast<int>(holders + chunks - 1), std::memory_order_relaxed);
       std::lock_guard<std::mutex> lock(mu_);
       for (uint32_t c = chunks - 1; c >= 1; --c)
         stack_.push_back(Task{node, c * kStatChunk, std::min(count, (c + 1) * kStatChunk), true});
@@ -362,6 +410,8 @@ class Walk {
   std::vector<Task> stack_;
   size_t active_ = 0;
   bool done_ = false;
+  std::atomic<bool> failed_{false};
+  std::exception_ptr error_;
 };
 
 // Visits every filed entry in depth-first listing order.
@@ -512,6 +562,7 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
     return;
   }
 
+  RaiseDescriptorLimit();
   const int threads = Options.Threads > 0 ? Options.Threads : AvailableCpus();
   Walk walk(std::min(threads, 256), Mask, Options);
   Node* root = walk.MakeRoot(store_.AddFolder(aFolder), fd, st);
@@ -535,4 +586,5 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
     MergeIntoEmptySortedCatalogue(*this, root, workers, exactId, exactKeys);
   else
     MergeKeyByKey(*this, root, exactId, exactKeys);
+  if (walk.Error()) std::rethrow_exception(walk.Error());
 }

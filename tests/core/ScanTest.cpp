@@ -1,6 +1,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -326,8 +328,8 @@ TEST(Scan, MaskFiltersEveryEntryFoldersIncluded) {
 TEST(Scan, CancelledScanStopsAndKeepsWhatWasFound) {
   TempTree t;
   for (int i = 0; i < 20; ++i) {
-    t.Dir("d" + std::to_string(i));
-    t.File("d" + std::to_string(i) + "/f.x", 1);
+    t.Dir(std::string("d") + std::to_string(i));
+    t.File(std::string("d") + std::to_string(i) + "/f.x", 1);
   }
   std::atomic<bool> cancel{true};
   TScanProgress progress;
@@ -348,6 +350,36 @@ TEST(Scan, CancelledScanStopsAndKeepsWhatWasFound) {
   ASSERT_NE(progress.CurrentFolder.load(), nullptr);
 }
 
+TEST(Scan, FewDescriptorsStillWalkEveryFolder) {
+  TempTree t;
+  int expected = 0;
+  for (int i = 0; i < 60; ++i) {
+    const std::string a = std::string("w") + std::to_string(i);
+    t.Dir(a);
+    for (int j = 0; j < 4; ++j) {
+      const std::string b = a + std::string("/v") + std::to_string(j);
+      t.Dir(b);
+      t.File(b + "/f.x", 1);
+      ++expected;
+    }
+  }
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    struct rlimit rl = {9, 9};
+    setrlimit(RLIMIT_NOFILE, &rl);
+    THDsInfo ds;
+    ds.SetSorted(true);
+    TScanOptions o;
+    o.Threads = 8;
+    ds.Scan(t.Root(), o);
+    _exit(ds.FileCount() == expected ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "files missing with few descriptors";
+}
+
 // A tree where the order matters: keys that compare equal but differ in their
 // bytes (non-ASCII letter case, which the key does not lower), spread over
 // many folders, one of them big enough to have its stats shared out.
@@ -363,18 +395,18 @@ void BuildOrderTree(const TempTree& t) {
   std::vector<std::string> dirs = {""};
   for (int i = 0; i < 120; ++i) {
     const std::string parent = dirs[rnd(dirs.size())];
-    const std::string d = parent + (parent.empty() ? "" : "/") + "dir" + std::to_string(i);
+    const std::string d = parent + (parent.empty() ? "" : "/") + std::string("dir") + std::to_string(i);
     t.Dir(d);
     dirs.push_back(d);
   }
   for (int i = 0; i < 1500; ++i) {
     const std::string& d = dirs[rnd(dirs.size())];
-    t.File(d + (d.empty() ? "" : "/") + "f" + std::to_string(i) + variants[rnd(variants.size())],
+    t.File(d + (d.empty() ? "" : "/") + std::string("f") + std::to_string(i) + variants[rnd(variants.size())],
            static_cast<off_t>(rnd(100000)));
   }
   t.Dir("big");
   for (int i = 0; i < 3000; ++i)
-    t.File("big/b" + std::to_string(i) + variants[rnd(variants.size())], static_cast<off_t>(i));
+    t.File(std::string("big/b") + std::to_string(i) + variants[rnd(variants.size())], static_cast<off_t>(i));
 }
 
 TEST(Scan, ParallelWalkEqualsTheSequentialDepthFirstWalk) {
