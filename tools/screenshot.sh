@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Starts the real window under Xvfb (xcb platform), runs the analysis on a
+# folder, selects the extension with the most files and saves screenshots.
+#   bash tools/screenshot.sh [FOLDER] [OUT.png]
+# Defaults: /usr/share/doc and build/screenshots/window.png; the progress
+# dialog goes to the same folder as progress.png.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+folder="${1:-/usr/share/doc}"
+out="${2:-$root/build/screenshots/window.png}"
+build="${BUILD_DIR:-$root/build}"
+mkdir -p "$(dirname "$out")"
+progress="$(dirname "$out")/progress.png"
+
+if [ ! -x "$build/tools/extscan_screenshot" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" --target extscan_screenshot >/dev/null
+
+# A fixed screen and dpi, so that every run gives the same picture.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1400x900x24 -dpi 96" \
+  "$build/tools/extscan_screenshot" "$folder" "$out" "$progress"

@@ -1,0 +1,22 @@
+// Names the program derives from its executable's path.
+#pragma once
+
+#include <QString>
+
+namespace extscan {
+
+// The executable's file name up to its first dot, every letter after the
+// first lower-cased: "/opt/bin/ExtScan.bin" gives "Extscan". It titles the
+// standard error boxes.
+QString ApplicationTitleFor(const QString& executablePath);
+
+// The path with the file name's extension (from its last dot) replaced by
+// ".ini", or ".ini" appended when the name has none: "/opt/extscan" gives
+// "/opt/extscan.ini", "/opt/a.b/tool.exe" gives "/opt/a.b/tool.ini".
+QString SettingsPathFor(const QString& executablePath);
+
+// The message text of the standard error display: a full stop is added when
+// the last character sorts after ".".
+QString WithFullStop(const QString& text);
+
+}  // namespace extscan

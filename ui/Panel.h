@@ -1,0 +1,42 @@
+// A raised panel whose children are placed in pixels; children anchored to
+// the right (or bottom) edge keep their distance to that edge when the panel
+// is resized, the others keep their place.
+//
+// The pixel layout was made for an 8-point UI font. With the desktop's own,
+// often larger, font a button or check box whose caption would be cut off is
+// widened to fit it, and the controls after it in the same row move along.
+#pragma once
+
+#include <QFrame>
+#include <QList>
+#include <QPointer>
+
+namespace extscan {
+
+class TPanel : public QFrame {
+  Q_OBJECT
+ public:
+  // designSize: the panel's size in the layout the child places refer to.
+  TPanel(const QString& name, QSize designSize, QWidget* parent = nullptr);
+
+  // Places a child at x, y with the given size, relative to the design size.
+  void Place(QWidget* child, int x, int y, int width, int height,
+             Qt::Edges anchors = Qt::LeftEdge | Qt::TopEdge);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  struct TAnchored {
+    QPointer<QWidget> Child;
+    QRect Design;
+    Qt::Edges Anchors;
+  };
+  void Arrange();
+
+  QSize design_;
+  QList<TAnchored> children_;
+};
+
+}  // namespace extscan

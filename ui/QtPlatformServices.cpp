@@ -1,0 +1,73 @@
+#include "QtPlatformServices.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QToolButton>
+#include <QUrl>
+
+#include <chrono>
+
+namespace extscan {
+
+void TQtMessageBoxes::Show(QWidget* parent, const TMessage& message) {
+  QMessageBox::Icon icon = QMessageBox::Question;
+  switch (message.Kind) {
+    case TMessageKind::Confirmation: icon = QMessageBox::Question; break;
+    case TMessageKind::Warning: icon = QMessageBox::Warning; break;
+    case TMessageKind::Error: icon = QMessageBox::Critical; break;
+  }
+  QMessageBox box(icon, message.Title, message.Text, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+std::optional<QString> TQtFolderPicker::PickFolder(QWidget* parent, const TFolderRequest& request) {
+  QFileDialog dialog(parent, request.Caption, request.StartFolder);
+  dialog.setObjectName(QStringLiteral("FolderPicker"));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  // Qt's own dialog has no switch for its "new folder" button; hide it. A
+  // native dialog ignores this.
+  if (auto* newFolder = dialog.findChild<QToolButton*>(QStringLiteral("newFolderButton")))
+    newFolder->hide();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+  return files.first();
+}
+
+std::optional<QString> TQtSaveDialog::GetSaveFileName(QWidget* parent, const QString& fileName) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // No confirmation before an existing file is replaced.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.selectFile(fileName);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return files.first();
+}
+
+void TQtProgramLauncher::OpenInTextEditor(const QString& path) {
+  // First cut: the desktop's handler for the file. The file actions decide
+  // which plain-text editor gets the path.
+  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TQtProgramLauncher::OpenWithDefaultProgram(const QString& path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TQtProgramLauncher::OpenFolder(const QString& path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+uint32_t TSteadyClock::TickCount() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+}  // namespace extscan

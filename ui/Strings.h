@@ -1,0 +1,49 @@
+// The string table: every text of the program that is not a control caption,
+// kept under its numeric id in resources/strings.json (UTF-8).
+#pragma once
+
+#include <QString>
+
+namespace extscan::res {
+
+inline constexpr int SSelectFolderCaption = 65280;  // folder picker caption
+inline constexpr int SRunAnalysisFirst = 65281;
+inline constexpr int SExcelNotInstalled = 65282;
+inline constexpr int SSelectFolderToAnalyse = 65283;
+inline constexpr int SSummary = 65284;              // "%s", "%8.0n", "%8.0n", "%s"
+inline constexpr int SNoDataForExcel = 65285;
+inline constexpr int SFileMissing = 65286;
+inline constexpr int SFolderMissing = 65287;
+inline constexpr int SUndefinedType = 65288;
+inline constexpr int STypeOf = 65289;
+inline constexpr int SNotDefined = 65290;
+inline constexpr int SIgnored = 65291;
+inline constexpr int SMakerName = 65309;
+inline constexpr int SWindowTitle = 65310;
+inline constexpr int SElapsed = 65311;              // "%D"
+
+inline constexpr int SScanCancelled = 65312;        // extra summary line after a cancel
+inline constexpr int SProgressTitle = 65313;
+inline constexpr int SProgressFiles = 65314;        // "%s": grouped count
+inline constexpr int SProgressFolders = 65315;      // "%s": grouped count
+inline constexpr int SProgressCurrentFolder = 65316;
+inline constexpr int SProgressElapsed = 65317;      // "%s": m:ss
+inline constexpr int SProgressCancel = 65318;
+inline constexpr int SProgressCancelling = 65319;
+inline constexpr int SUnknownError = 65320;
+inline constexpr int SConfirmTitle = 65321;
+inline constexpr int SWarningTitle = 65322;
+
+}  // namespace extscan::res
+
+namespace extscan {
+
+// The text stored under the id; an empty text (and a warning on stderr) for
+// an id the table does not hold.
+QString LoadStr(int id);
+// True when the table holds the id.
+bool HasStr(int id);
+// Registers the compiled-in resources (string table, pictures). Idempotent.
+void EnsureResources();
+
+}  // namespace extscan

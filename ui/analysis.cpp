@@ -1,0 +1,716 @@
+#include "analysis.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QItemSelection>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <thread>
+
+#include "AppInfo.h"
+#include "HCoreClasses.h"
+#include "IniFile.h"
+#include "ListModels.h"
+#include "Panel.h"
+#include "ScanProgressDialog.h"
+#include "Strings.h"
+#include "TextFormat.h"
+
+namespace extscan {
+
+namespace {
+
+constexpr char kGeneral[] = "GENERAL";
+constexpr char kLastFind[] = "LASTFIND";
+constexpr char kAutoLoadLib[] = "AUTOLOADLIB";
+constexpr char kAutoSaveLib[] = "AUTOSAVELIB";
+
+// Window layout in pixels at 96 dpi.
+constexpr int kClientWidth = 833;
+constexpr int kClientHeight = 566;
+constexpr int kPanel1Height = 65;
+constexpr int kPanel8Height = 100;
+constexpr int kSplitterHeight = 5;
+constexpr int kPanel3Height = 211;
+constexpr int kButtonColumnWidth = 100;
+const QColor kMoneyGreen(192, 220, 192);
+const QColor kSkyBlue(166, 202, 240);
+
+// The application-wide wait cursor, restored on every way out of a scope.
+class TWaitCursor {
+ public:
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+// Swallows the user's input to one window while a scan runs, so that no
+// command can start on a half-built catalogue. Other windows (the progress
+// dialog) get their input as usual.
+class TInputBlocker : public QObject {
+ public:
+  explicit TInputBlocker(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+  ~TInputBlocker() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!IsUserInput(event->type()) || !watched->isWidgetType()) return false;
+    return static_cast<QWidget*>(watched)->window() == window_;
+  }
+
+ private:
+  static bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::InputMethod:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  QWidget* window_;
+};
+
+QPushButton* NewButton(const char* name) {
+  auto* button = new QPushButton;
+  button->setObjectName(QLatin1String(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+// A button that starts an action and shows the action's caption.
+void BindButton(QPushButton* button, QAction* action, bool showPicture = false) {
+  auto update = [button, action, showPicture] {
+    button->setText(action->text());
+    button->setEnabled(action->isEnabled());
+    if (showPicture) button->setIcon(action->icon());
+  };
+  update();
+  QObject::connect(action, &QAction::changed, button, update);
+  QObject::connect(button, &QPushButton::clicked, action, [action] { action->trigger(); });
+}
+
+void SetUpList(QTableView* list, QAbstractItemModel* model, QAbstractItemView::SelectionMode mode) {
+  list->setModel(model);
+  list->setSelectionMode(mode);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setShowGrid(true);
+  list->setSortingEnabled(false);
+  list->setWordWrap(false);
+  list->setTabKeyNavigation(false);
+  list->setCornerButtonEnabled(false);
+  list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // Uniform rows: the view never measures rows, so a million of them cost
+  // nothing to lay out.
+  QHeaderView* rows = list->verticalHeader();
+  rows->hide();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setMinimumSectionSize(1);
+  rows->setDefaultSectionSize(list->fontMetrics().height() + 4);
+  QHeaderView* columns = list->horizontalHeader();
+  columns->setHighlightSections(false);
+  columns->setSectionsClickable(false);
+  columns->setStretchLastSection(false);
+  // The selection stays visible when the list loses the focus.
+  QPalette palette = list->palette();
+  palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                   palette.color(QPalette::Active, QPalette::Highlight));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   palette.color(QPalette::Active, QPalette::HighlightedText));
+  list->setPalette(palette);
+}
+
+QIcon Picture(const char* name) {
+  EnsureResources();
+  return QIcon(QStringLiteral(":/extscan/") + QLatin1String(name));
+}
+
+}  // namespace
+
+TExtViewForm::TExtViewForm(TFormEnvironment environment, QWidget* parent)
+    : QWidget(parent), env_(std::move(environment)) {
+  Q_ASSERT(env_.Messages && env_.FolderPicker && env_.SaveDialog && env_.Launcher && env_.Clock);
+  Q_ASSERT(env_.SettingsPath);
+  if (!env_.Scan) {
+    env_.Scan = [](THDsInfo& catalogue, const std::string& folder, const TScanOptions& options) {
+      catalogue.Scan(folder, options);
+    };
+  }
+  EnsureResources();
+  BuildActions();
+  BuildControls();
+  FormCreate();
+}
+
+TExtViewForm::~TExtViewForm() {
+  // The models refer to the catalogue; empty them before it goes.
+  extModel_->Clear();
+  subModel_->Clear();
+}
+
+void TExtViewForm::BuildActions() {
+  struct TActionDef {
+    QAction** Field;
+    const char* Name;
+    const char* Category;
+    QString Caption;
+    const char* Picture;
+    void (TExtViewForm::*Handler)();
+  };
+  const TActionDef defs[] = {
+      {&aSelectFolder, "aSelectFolder", "Main", QStringLiteral("Folder선택"), "folder16.png",
+       &TExtViewForm::aSelectFolderExecute},
+      {&aFindExt, "aFindExt", "Main", QStringLiteral("확장자분석"), nullptr,
+       &TExtViewForm::aFindExtExecute},
+      {&aShowNotepad, "aShowNotepad", "FileList", QStringLiteral("Notepad"), "notepad16.png",
+       &TExtViewForm::aShowNotepadExecute},
+      {&aSetASCII, "aSetASCII", "ExtList", QStringLiteral("ASCII"), nullptr,
+       &TExtViewForm::aSetASCIIExecute},
+      {&aSetBinary, "aSetBinary", "ExtList", QStringLiteral("Binary"), nullptr,
+       &TExtViewForm::aSetBinaryExecute},
+      {&aSetIGNORE, "aSetIGNORE", "ExtList", QStringLiteral("Ignore"), nullptr,
+       &TExtViewForm::aSetIGNOREExecute},
+      {&aExtLibLoad, "aExtLibLoad", "ExtList", QStringLiteral("Load Ext Lib"), nullptr,
+       &TExtViewForm::aExtLibLoadExecute},
+      {&aExtLibSave, "aExtLibSave", "ExtList", QStringLiteral("Save Ext Lib"), nullptr,
+       &TExtViewForm::aExtLibSaveExecute},
+      {&aAbout, "aAbout", "Main", QStringLiteral("About"), nullptr, &TExtViewForm::aAboutExecute},
+      {&aShowLink, "aShowLink", "FileList", QStringLiteral("연결프로그램"), nullptr,
+       &TExtViewForm::aShowLinkExecute},
+      {&aExcelAll, "aExcelAll", "Main", QStringLiteral("Excel-ALL"), nullptr,
+       &TExtViewForm::aExcelAllExecute},
+      {&aExcelExt, "aExcelExt", "Main", QStringLiteral("Excel-Ext"), nullptr,
+       &TExtViewForm::aExcelExtExecute},
+      {&aShowFolder, "aShowFolder", "FileList", QStringLiteral("Folder열기"), nullptr,
+       &TExtViewForm::aShowFolderExecute},
+      {&aSetExclusion, "aSetExclusion", "ExtList", QStringLiteral("Exclusion"), nullptr,
+       &TExtViewForm::aSetExclusionExecute},
+      {&aExportINI, "aExportINI", "Main", QStringLiteral("Export INI"), nullptr,
+       &TExtViewForm::aExportINIExecute},
+      {&aToggleFileExt, "aToggleFileExt", "ExtList", QStringLiteral("aToggleFileExt"), nullptr,
+       &TExtViewForm::aToggleFileExtExecute},
+  };
+  for (const TActionDef& def : defs) {
+    auto* action = new QAction(def.Caption, this);
+    action->setObjectName(QLatin1String(def.Name));
+    action->setProperty("category", QLatin1String(def.Category));
+    if (def.Picture) action->setIcon(Picture(def.Picture));
+    connect(action, &QAction::triggered, this, def.Handler);
+    addAction(action);
+    *def.Field = action;
+  }
+}
+
+void TExtViewForm::BuildControls() {
+  setObjectName(QStringLiteral("ExtViewForm"));
+  {
+    EnsureResources();
+    QIcon icon;
+    for (const char* name : {"extscan16.png", "extscan32.png", "extscan48.png"})
+      icon.addFile(QStringLiteral(":/extscan/") + QLatin1String(name));
+    setWindowIcon(icon);
+  }
+  resize(kClientWidth, kClientHeight);
+  move(490, 193);
+
+  // Panel1: folder field and the main commands.
+  Panel1 = new TPanel(QStringLiteral("Panel1"), QSize(kClientWidth, kPanel1Height), this);
+  Panel1->setFixedHeight(kPanel1Height);
+  txtFolder = new QLineEdit;
+  txtFolder->setObjectName(QStringLiteral("txtFolder"));
+  txtFolder->setReadOnly(true);
+  {
+    QPalette palette = txtFolder->palette();
+    palette.setColor(QPalette::Base, kMoneyGreen);
+    txtFolder->setPalette(palette);
+  }
+  Panel1->Place(txtFolder, 5, 7, 548, 21);
+  BitBtn2 = NewButton("BitBtn2");
+  BindButton(BitBtn2, aSelectFolder, true);
+  BitBtn2->setIconSize(QSize(16, 16));
+  Panel1->Place(BitBtn2, 555, 4, 89, 25);
+  btnFindExt = NewButton("btnFindExt");
+  BindButton(btnFindExt, aFindExt);
+  Panel1->Place(btnFindExt, 647, 4, 75, 25);
+  btnExit = NewButton("btnExit");
+  btnExit->setText(QStringLiteral("Close"));
+  connect(btnExit, &QPushButton::clicked, this, &TExtViewForm::btnExitClick);
+  Panel1->Place(btnExit, 752, 5, 75, 25, Qt::TopEdge | Qt::RightEdge);
+  btnExcelAll = NewButton("btnExcelAll");
+  BindButton(btnExcelAll, aExcelAll);
+  Panel1->Place(btnExcelAll, 9, 34, 75, 25);
+  btnExcelExt = NewButton("btnExcelExt");
+  BindButton(btnExcelExt, aExcelExt);
+  Panel1->Place(btnExcelExt, 89, 34, 75, 25);
+  btnExportINI = NewButton("btnExportINI");
+  BindButton(btnExportINI, aExportINI);
+  Panel1->Place(btnExportINI, 171, 34, 75, 25);
+  cbxlibAutoLoad = new QCheckBox(QStringLiteral("AutoLoad Lib"));
+  cbxlibAutoLoad->setObjectName(QStringLiteral("cbxlibAutoLoad"));
+  // Every change of state runs the handler, also one made by LoadSettings.
+  connect(cbxlibAutoLoad, &QCheckBox::toggled, this, &TExtViewForm::cbxlibAutoLoadClick);
+  Panel1->Place(cbxlibAutoLoad, 256, 40, 97, 17);
+  cbxLibAutoSave = new QCheckBox(QStringLiteral("AutoSave Lib"));
+  cbxLibAutoSave->setObjectName(QStringLiteral("cbxLibAutoSave"));
+  connect(cbxLibAutoSave, &QCheckBox::toggled, this, &TExtViewForm::cbxLibAutoSaveClick);
+  Panel1->Place(cbxLibAutoSave, 360, 40, 97, 17);
+  btnAbout = NewButton("btnAbout");
+  BindButton(btnAbout, aAbout);
+  Panel1->Place(btnAbout, 753, 34, 75, 25, Qt::TopEdge | Qt::RightEdge);
+
+  // Panel8: the summary text.
+  Panel8 = new TPanel(QStringLiteral("Panel8"), QSize(kClientWidth, kPanel8Height), this);
+  Panel8->setFixedHeight(kPanel8Height);
+  Memo1 = new QPlainTextEdit;
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setReadOnly(true);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* memoLayout = new QVBoxLayout(Panel8);
+  memoLayout->setContentsMargins(0, 0, 0, 0);
+  memoLayout->addWidget(Memo1);
+
+  const int middleHeight =
+      kClientHeight - kPanel1Height - kPanel8Height - kSplitterHeight - kPanel3Height;
+
+  // Panel2: the extension list and the classification buttons.
+  Panel2 = new TPanel(QStringLiteral("Panel2"), QSize(kClientWidth, middleHeight));
+  Panel6 = new TPanel(QStringLiteral("Panel6"),
+                      QSize(kClientWidth - kButtonColumnWidth, middleHeight));
+  extModel_ = new TExtListModel(this);
+  lstExt = new QTableView;
+  lstExt->setObjectName(QStringLiteral("lstExt"));
+  SetUpList(lstExt, extModel_, QAbstractItemView::ExtendedSelection);
+  for (int column = 0; column < TExtListModel::ColumnCount; ++column) {
+    lstExt->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Interactive);
+    lstExt->horizontalHeader()->resizeSection(column, 100);
+  }
+  auto* extLayout = new QVBoxLayout(Panel6);
+  extLayout->setContentsMargins(0, 0, 0, 0);
+  extLayout->addWidget(lstExt);
+  Panel7 = new TPanel(QStringLiteral("Panel7"), QSize(kButtonColumnWidth, middleHeight));
+  Panel7->setFixedWidth(kButtonColumnWidth);
+  struct TColumnButton {
+    QPushButton** Field;
+    const char* Name;
+    QAction* Action;
+    int Left, Top;
+  };
+  for (const TColumnButton& b : {TColumnButton{&Button1, "Button1", aSetASCII, 14, 4},
+                                 TColumnButton{&Button3, "Button3", aSetBinary, 14, 32},
+                                 TColumnButton{&Button4, "Button4", aSetIGNORE, 14, 61},
+                                 TColumnButton{&btnExclustion, "btnExclustion", aSetExclusion, 14, 91},
+                                 TColumnButton{&btnLoadLib, "btnLoadLib", aExtLibLoad, 14, 120},
+                                 TColumnButton{&btnSaveLib, "btnSaveLib", aExtLibSave, 14, 149}}) {
+    *b.Field = NewButton(b.Name);
+    BindButton(*b.Field, b.Action);
+    Panel7->Place(*b.Field, b.Left, b.Top, 75, 25);
+  }
+  auto* middleLayout = new QHBoxLayout(Panel2);
+  middleLayout->setContentsMargins(0, 0, 0, 0);
+  middleLayout->setSpacing(0);
+  middleLayout->addWidget(Panel6, 1);
+  middleLayout->addWidget(Panel7);
+
+  // Panel3: the file list and the file buttons.
+  Panel3 = new TPanel(QStringLiteral("Panel3"), QSize(kClientWidth, kPanel3Height));
+  Panel4 = new TPanel(QStringLiteral("Panel4"),
+                      QSize(kClientWidth - kButtonColumnWidth, kPanel3Height));
+  subModel_ = new TFileListModel(this);
+  lstSub = new QTableView;
+  lstSub->setObjectName(QStringLiteral("lstSub"));
+  SetUpList(lstSub, subModel_, QAbstractItemView::SingleSelection);
+  lstSub->horizontalHeader()->setSectionResizeMode(TFileListModel::ColFullPath,
+                                                   QHeaderView::Stretch);
+  lstSub->horizontalHeader()->setSectionResizeMode(TFileListModel::ColSize, QHeaderView::Fixed);
+  lstSub->horizontalHeader()->resizeSection(TFileListModel::ColSize, 100);
+  auto* subLayout = new QVBoxLayout(Panel4);
+  subLayout->setContentsMargins(0, 0, 0, 0);
+  subLayout->addWidget(lstSub);
+  Panel5 = new TPanel(QStringLiteral("Panel5"), QSize(kButtonColumnWidth, kPanel3Height));
+  Panel5->setFixedWidth(kButtonColumnWidth);
+  for (const TColumnButton& b : {TColumnButton{&Button2, "Button2", aShowNotepad, 14, 4},
+                                 TColumnButton{&btnLinkOpen, "btnLinkOpen", aShowLink, 14, 32},
+                                 TColumnButton{&btnShowFolder, "btnShowFolder", aShowFolder, 15, 60}}) {
+    *b.Field = NewButton(b.Name);
+    BindButton(*b.Field, b.Action);
+    Panel5->Place(*b.Field, b.Left, b.Top, 75, 25);
+  }
+  auto* bottomLayout = new QHBoxLayout(Panel3);
+  bottomLayout->setContentsMargins(0, 0, 0, 0);
+  bottomLayout->setSpacing(0);
+  bottomLayout->addWidget(Panel4, 1);
+  bottomLayout->addWidget(Panel5);
+
+  // The splitter between the two lists: dragging it changes the file list's
+  // height; the extension list takes the rest, also when the window grows.
+  Splitter2 = new QSplitter(Qt::Vertical, this);
+  Splitter2->setObjectName(QStringLiteral("Splitter2"));
+  Splitter2->setHandleWidth(kSplitterHeight);
+  Splitter2->setChildrenCollapsible(false);
+  Splitter2->addWidget(Panel2);
+  Splitter2->addWidget(Panel3);
+  Splitter2->setStretchFactor(0, 1);
+  Splitter2->setStretchFactor(1, 0);
+  Splitter2->setSizes({middleHeight, kPanel3Height});
+  if (QWidget* handle = Splitter2->handle(1)) {
+    handle->setObjectName(QStringLiteral("Splitter2Handle"));
+    QPalette palette = handle->palette();
+    palette.setColor(QPalette::Window, kSkyBlue);
+    handle->setPalette(palette);
+    handle->setAutoFillBackground(true);
+  }
+
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  root->addWidget(Panel1);
+  root->addWidget(Panel8);
+  root->addWidget(Splitter2, 1);
+
+  connect(lstExt->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TExtViewForm::lstExtSelectItem);
+  connect(lstExt, &QTableView::doubleClicked, this, &TExtViewForm::aToggleFileExtExecute);
+  connect(lstSub, &QTableView::doubleClicked, this, &TExtViewForm::aShowNotepadExecute);
+  lstExt->installEventFilter(this);
+
+  const QWidget* order[] = {txtFolder,    btnFindExt,  btnExit,    btnAbout,       btnExcelAll,
+                            btnExcelExt,  btnExportINI, cbxlibAutoLoad, cbxLibAutoSave, BitBtn2,
+                            lstExt,       Button1,     Button3,    Button4,        btnSaveLib,
+                            btnLoadLib,   btnExclustion, lstSub,   Button2,        btnLinkOpen,
+                            btnShowFolder, Memo1};
+  for (size_t i = 1; i < std::size(order); ++i)
+    setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+  txtFolder->setFocus();
+}
+
+// --- Standard error display ------------------------------------------------
+
+void TExtViewForm::Guarded(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (...) {
+    if (deferErrors_) {
+      if (!deferredError_) deferredError_ = std::current_exception();
+      return;
+    }
+    ShowException(std::current_exception());
+  }
+}
+
+void TExtViewForm::ShowException(std::exception_ptr error) {
+  QString text;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    text = QString::fromUtf8(e.what());
+  } catch (...) {
+    text = LoadStr(res::SUnknownError);
+  }
+  env_.Messages->Show(this, {TMessageKind::Error, env_.ApplicationTitle, WithFullStop(text)});
+}
+
+void TExtViewForm::ShowMessage(TMessageKind kind, const QString& text) {
+  QString title = env_.ApplicationTitle;
+  if (kind == TMessageKind::Confirmation) title = LoadStr(res::SConfirmTitle);
+  if (kind == TMessageKind::Warning) title = LoadStr(res::SWarningTitle);
+  env_.Messages->Show(this, {kind, title, text});
+}
+
+// --- Start and end -----------------------------------------------------------
+
+void TExtViewForm::FormCreate() {
+  Guarded([this] {
+    setWindowTitle(LoadStr(res::SWindowTitle));
+    LoadSettings();
+  });
+}
+
+void TExtViewForm::closeEvent(QCloseEvent* event) {
+  if (scanning_) {
+    // The scan fills DsInfo right now; the run ends first.
+    event->ignore();
+    return;
+  }
+  FormClose();
+  QWidget::closeEvent(event);
+}
+
+void TExtViewForm::FormClose() {
+  extModel_->Clear();
+  subModel_->Clear();
+  DsInfo.reset();
+}
+
+void TExtViewForm::btnExitClick() {
+  Guarded([this] { close(); });
+}
+
+// --- Settings ----------------------------------------------------------------
+
+QString TExtViewForm::SettingsFileName() const { return env_.SettingsPath(); }
+
+std::string TExtViewForm::SettingsPathBytes() const {
+  return QFile::encodeName(SettingsFileName()).toStdString();
+}
+
+void TExtViewForm::SetCheckedFromSettings(QCheckBox* box, bool checked) {
+  deferErrors_ = true;
+  deferredError_ = nullptr;
+  box->setChecked(checked);  // runs the click handler when the state changes
+  deferErrors_ = false;
+  if (std::exception_ptr error = std::exchange(deferredError_, nullptr))
+    std::rethrow_exception(error);
+}
+
+void TExtViewForm::LoadSettings() {
+  const TIniFile ini(SettingsPathBytes());
+  const std::string lastFind = ini.ReadString(kGeneral, kLastFind, "");
+  if (!lastFind.empty()) {
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(lastFind));
+    if (QFileInfo(folder).isDir()) txtFolder->setText(folder);
+  }
+  SetCheckedFromSettings(cbxlibAutoLoad, ini.ReadBool(kGeneral, kAutoLoadLib, true));
+  SetCheckedFromSettings(cbxLibAutoSave, ini.ReadBool(kGeneral, kAutoSaveLib, true));
+}
+
+void TExtViewForm::SaveLastFolder(const QString& folder) {
+  TIniFile(SettingsPathBytes()).WriteString(kGeneral, kLastFind, QFile::encodeName(folder).toStdString());
+}
+
+void TExtViewForm::cbxlibAutoLoadClick() {
+  Guarded([this] {
+    TIniFile(SettingsPathBytes()).WriteBool(kGeneral, kAutoLoadLib, cbxlibAutoLoad->isChecked());
+  });
+}
+
+void TExtViewForm::cbxLibAutoSaveClick() {
+  Guarded([this] {
+    TIniFile(SettingsPathBytes()).WriteBool(kGeneral, kAutoSaveLib, cbxLibAutoSave->isChecked());
+  });
+}
+
+// --- Folder picker -------------------------------------------------------------
+
+void TExtViewForm::aSelectFolderExecute() {
+  Guarded([this] {
+    // Never preselect a folder, whatever txtFolder holds.
+    const std::optional<QString> folder =
+        env_.FolderPicker->PickFolder(this, {LoadStr(res::SSelectFolderCaption), QString()});
+    if (folder && !folder->isEmpty()) txtFolder->setText(*folder);
+  });
+}
+
+// --- Analysis run ----------------------------------------------------------------
+
+void TExtViewForm::aFindExtExecute() {
+  Guarded([this] {
+    if (scanning_) return;
+    const QString folder = txtFolder->text();
+    if (folder.isEmpty()) {
+      ShowMessage(TMessageKind::Confirmation, LoadStr(res::SSelectFolderToAnalyse));
+      return;
+    }
+    TWaitCursor wait;
+    extModel_->Clear();
+    subModel_->Clear();
+    const uint32_t start = env_.Clock->TickCount();
+    if (!DsInfo) DsInfo = std::make_unique<THDsInfo>();
+    DsInfo->Clear();
+    DsInfo->SetSorted(true);
+    const bool cancelled = RunScan(QFile::encodeName(folder).toStdString());
+    FillExtList();
+    AppendToMemo(FormatText(
+        LoadStr(res::SSummary),
+        {folder, static_cast<double>(DsInfo->Count()), static_cast<double>(DsInfo->FileCount()),
+         QString::fromStdString(FormatFileSize(DsInfo->GetTotalSize()))}));
+    AppendToMemo(FormatText(LoadStr(res::SElapsed),
+                            {static_cast<int64_t>(TickDifference(start, env_.Clock->TickCount()))}));
+    if (cancelled) AppendToMemo(LoadStr(res::SScanCancelled));
+    SaveLastFolder(folder);
+    if (cbxlibAutoLoad->isChecked()) aExtLibLoadExecute();
+  });
+}
+
+bool TExtViewForm::RunScan(const std::string& folder) {
+  std::atomic<bool> cancel{false};
+  TScanProgress progress;
+  TScanOptions options;
+  options.Cancel = &cancel;
+  options.Progress = &progress;
+  std::exception_ptr scanError;
+  std::atomic<bool> finished{false};
+  QEventLoop loop;
+  TScanProgressDialog dialog(progress, this);
+  connect(&dialog, &TScanProgressDialog::cancelRequested, &loop, [&cancel] { cancel = true; });
+
+  scanning_ = true;
+  TInputBlocker blocker(this);
+  THDsInfo& catalogue = *DsInfo;
+  const TScanFunction& scan = env_.Scan;
+  std::thread worker([&] {
+    try {
+      scan(catalogue, folder, options);
+    } catch (...) {
+      scanError = std::current_exception();
+    }
+    finished = true;
+    QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+  });
+  // Whatever happens on this thread, the worker is stopped and joined before
+  // the objects it uses go out of scope.
+  struct TJoin {
+    std::thread& Worker;
+    std::atomic<bool>& Cancel;
+    bool& Scanning;
+    ~TJoin() {
+      if (Worker.joinable()) {
+        Cancel = true;
+        Worker.join();
+      }
+      Scanning = false;
+    }
+  } join{worker, cancel, scanning_};
+
+  QTimer showTimer;
+  showTimer.setSingleShot(true);
+  QTimer refreshTimer;
+  refreshTimer.setInterval(100);
+  connect(&refreshTimer, &QTimer::timeout, &dialog, &TScanProgressDialog::Refresh);
+  connect(&showTimer, &QTimer::timeout, &dialog, [&] {
+    dialog.Refresh();
+    dialog.show();
+    refreshTimer.start();
+  });
+  showTimer.start(std::max(0, env_.ProgressDelayMs));
+  // The loop also returns when the application is told to quit; the scan
+  // still has to end before its result can be used.
+  while (!finished) loop.exec();
+  worker.join();
+  refreshTimer.stop();
+  dialog.hide();
+  if (scanError) std::rethrow_exception(scanError);
+  return dialog.IsCancelRequested();
+}
+
+void TExtViewForm::FillExtList() {
+  // Sum every group's size once now; the list, the summary total and the
+  // reports then read the cached totals.
+  for (int32_t i = 0; i < DsInfo->Count(); ++i) DsInfo->Items(i)->GetTotalSize();
+  extModel_->SetCatalogue(DsInfo.get());
+}
+
+void TExtViewForm::AppendToMemo(const QString& text) {
+  QString lines = text;
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  Memo1->appendPlainText(lines);
+}
+
+void TExtViewForm::lstExtSelectItem(const QItemSelection& selected, const QItemSelection&) {
+  Guarded([&] {
+    // A row that loses its selection leaves the file list as it is.
+    if (selected.isEmpty()) return;
+    // The row the user selected last: the current row when it has just been
+    // selected, otherwise the last of the newly selected rows.
+    const QModelIndex current = lstExt->selectionModel()->currentIndex();
+    const int row = current.isValid() && selected.contains(current) ? current.row()
+                                                                    : selected.last().bottom();
+    THExtInfo* group = extModel_->Group(row);
+    if (!group) return;
+    TWaitCursor wait;
+    subModel_->SetGroup(group);
+  });
+}
+
+bool TExtViewForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lstExt && event->type() == QEvent::KeyPress)
+    lstExtKeyDown(static_cast<QKeyEvent*>(event));
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- Commands that come with later parts of the window -------------------------
+
+void TExtViewForm::lstExtKeyDown(QKeyEvent*) {
+  Guarded([] {});
+}
+void TExtViewForm::aShowNotepadExecute() {
+  Guarded([] {});
+}
+void TExtViewForm::aSetASCIIExecute() {
+  Guarded([] {});
+}
+void TExtViewForm::aSetBinaryExecute() {
+  Guarded([] {});
+}
+void TExtViewForm::aSetIGNOREExecute() {
+  Guarded([] {});
+}
+void TExtViewForm::aExtLibLoadExecute() {
+  Guarded([] {});
+}
+void TExtViewForm::aExtLibSaveExecute() {
+  Guarded([] {});
+}
+void TExtViewForm::aAboutExecute() {
+  Guarded([] {});
+}
+void TExtViewForm::aShowLinkExecute() {
+  Guarded([] {});
+}
+void TExtViewForm::aExcelAllExecute() {
+  Guarded([] {});
+}
+void TExtViewForm::aExcelExtExecute() {
+  Guarded([] {});
+}
+void TExtViewForm::aShowFolderExecute() {
+  Guarded([] {});
+}
+void TExtViewForm::aSetExclusionExecute() {
+  Guarded([] {});
+}
+void TExtViewForm::aExportINIExecute() {
+  Guarded([] {});
+}
+void TExtViewForm::aToggleFileExtExecute() {
+  Guarded([] {});
+}
+
+}  // namespace extscan

@@ -1,0 +1,197 @@
+// The main window: folder field, summary text, extension list with its
+// classification buttons, file list with its file buttons, and the action
+// table behind every command.
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "PlatformServices.h"
+
+class QAction;
+class QCheckBox;
+class QCloseEvent;
+class QItemSelection;
+class QKeyEvent;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTableView;
+class THDsInfo;
+struct TScanOptions;
+
+namespace extscan {
+
+class TExtListModel;
+class TFileListModel;
+class TPanel;
+class TScanProgressDialog;
+
+// Fills the catalogue from a folder; THDsInfo::Scan unless a test puts
+// another in. Runs on a worker thread.
+using TScanFunction =
+    std::function<void(THDsInfo& catalogue, const std::string& folder, const TScanOptions& options)>;
+
+// Everything the window needs from outside, handed over at construction. The
+// services must outlive the window.
+struct TFormEnvironment {
+  IMessageBoxes* Messages = nullptr;
+  IFolderPicker* FolderPicker = nullptr;
+  ISaveDialog* SaveDialog = nullptr;
+  IProgramLauncher* Launcher = nullptr;
+  IClock* Clock = nullptr;
+  // The settings file's path, asked for afresh at every access.
+  std::function<QString()> SettingsPath;
+  // Titles the standard error boxes.
+  QString ApplicationTitle;
+  // How long a scan runs before its progress dialog appears.
+  int ProgressDelayMs = 500;
+  TScanFunction Scan;
+};
+
+class TExtViewForm : public QWidget {
+  Q_OBJECT
+ public:
+  // Builds the controls, then runs FormCreate (title, settings). Errors of
+  // FormCreate are shown in an error box; the window is usable all the same.
+  explicit TExtViewForm(TFormEnvironment environment, QWidget* parent = nullptr);
+  ~TExtViewForm() override;
+
+  // The catalogue of the current analysis: null until the first run; every
+  // later run empties and refills it; FormClose frees it.
+  std::unique_ptr<THDsInfo> DsInfo;
+
+  // The settings file's path as it is now.
+  QString SettingsFileName() const;
+  // True while an analysis run's scan is in progress.
+  bool IsScanning() const { return scanning_; }
+  // The models behind lstExt and lstSub.
+  TExtListModel* ExtModel() const { return extModel_; }
+  TFileListModel* SubModel() const { return subModel_; }
+
+  // Controls, named as the window's layout names them.
+  TPanel* Panel1 = nullptr;
+  QLineEdit* txtFolder = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+  QPushButton* btnFindExt = nullptr;
+  QPushButton* btnExit = nullptr;
+  QPushButton* btnExcelAll = nullptr;
+  QPushButton* btnExcelExt = nullptr;
+  QPushButton* btnExportINI = nullptr;
+  QCheckBox* cbxlibAutoLoad = nullptr;
+  QCheckBox* cbxLibAutoSave = nullptr;
+  QPushButton* btnAbout = nullptr;
+  TPanel* Panel8 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  TPanel* Panel2 = nullptr;
+  TPanel* Panel6 = nullptr;
+  QTableView* lstExt = nullptr;
+  TPanel* Panel7 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPushButton* btnExclustion = nullptr;
+  QPushButton* btnLoadLib = nullptr;
+  QPushButton* btnSaveLib = nullptr;
+  QSplitter* Splitter2 = nullptr;
+  TPanel* Panel3 = nullptr;
+  TPanel* Panel4 = nullptr;
+  QTableView* lstSub = nullptr;
+  TPanel* Panel5 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* btnLinkOpen = nullptr;
+  QPushButton* btnShowFolder = nullptr;
+
+  // The action table.
+  QAction* aSelectFolder = nullptr;
+  QAction* aFindExt = nullptr;
+  QAction* aShowNotepad = nullptr;
+  QAction* aSetASCII = nullptr;
+  QAction* aSetBinary = nullptr;
+  QAction* aSetIGNORE = nullptr;
+  QAction* aExtLibLoad = nullptr;
+  QAction* aExtLibSave = nullptr;
+  QAction* aAbout = nullptr;
+  QAction* aShowLink = nullptr;
+  QAction* aExcelAll = nullptr;
+  QAction* aExcelExt = nullptr;
+  QAction* aShowFolder = nullptr;
+  QAction* aSetExclusion = nullptr;
+  QAction* aExportINI = nullptr;
+  QAction* aToggleFileExt = nullptr;
+
+  // Reads the last folder and the two library options; setting a box runs
+  // its click handler, which writes the option back. Throws on a failed write.
+  void LoadSettings();
+  // Stores the folder as GENERAL/LASTFIND. Throws on a failed write.
+  void SaveLastFolder(const QString& folder);
+
+ public slots:
+  void FormCreate();
+  void btnExitClick();
+  void aSelectFolderExecute();
+  void aFindExtExecute();
+  void cbxlibAutoLoadClick();
+  void cbxLibAutoSaveClick();
+  void lstExtSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
+
+  // Commands whose work comes with the classification, the extension
+  // library, the filter export, the reports, the file actions and the About
+  // box; for now they do nothing.
+  void aShowNotepadExecute();
+  void aSetASCIIExecute();
+  void aSetBinaryExecute();
+  void aSetIGNOREExecute();
+  void aExtLibLoadExecute();
+  void aExtLibSaveExecute();
+  void aAboutExecute();
+  void aShowLinkExecute();
+  void aExcelAllExecute();
+  void aExcelExtExecute();
+  void aShowFolderExecute();
+  void aSetExclusionExecute();
+  void aExportINIExecute();
+  void aToggleFileExtExecute();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildActions();
+  void FormClose();
+  void lstExtKeyDown(QKeyEvent* event);
+
+  // Runs a handler's body; an exception that escapes it goes to the standard
+  // error display (or, while LoadSettings sets a box, back to LoadSettings).
+  void Guarded(const std::function<void()>& body);
+  void ShowException(std::exception_ptr error);
+  void ShowMessage(TMessageKind kind, const QString& text);
+  // Sets a box from LoadSettings; a failed write of its click handler is
+  // thrown here so that LoadSettings stops at that point.
+  void SetCheckedFromSettings(QCheckBox* box, bool checked);
+  std::string SettingsPathBytes() const;
+
+  // Scans DsInfo on a worker thread while the window takes no input; shows
+  // the progress dialog when it takes long. Returns true when the user
+  // cancelled. Rethrows an error of the scan.
+  bool RunScan(const std::string& folder);
+  void FillExtList();
+  void AppendToMemo(const QString& text);
+
+  TFormEnvironment env_;
+  TExtListModel* extModel_ = nullptr;
+  TFileListModel* subModel_ = nullptr;
+  bool scanning_ = false;
+  bool deferErrors_ = false;
+  std::exception_ptr deferredError_;
+};
+
+}  // namespace extscan
