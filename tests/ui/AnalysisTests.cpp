@@ -1,0 +1,512 @@
+// The analysis run: the lists, the summary lines, the settings write, the
+// selection of an extension, and a scan that is cancelled or fails.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "Fakes.h"
+#include "HCoreClasses.h"
+#include "ListModels.h"
+#include "NumberFormat.h"
+#include "ScanProgressDialog.h"
+#include "Strings.h"
+#include "TestMain.h"
+
+using namespace extscan;
+using namespace extscan::test;
+
+namespace {
+
+const QString kCancelled = QStringLiteral("검색이 취소되어 결과가 완전하지 않습니다.");
+
+// Six files in four groups: "" (Makefile), .gz, .profile, .txt.
+void MakeSmallTree(TWindowFixture& fx) {
+  fx.MakeFile("a.txt", 10);
+  fx.MakeFile("b.TXT", 20);
+  fx.MakeFile("sub/c.txt", 5);
+  fx.MakeFile("Makefile", 7);
+  fx.MakeFile("sub/deeper/x.tar.gz", 3000);
+  fx.MakeFile(".profile", 1);
+}
+
+QString Cell(const QAbstractItemModel* model, int row, int column, int role = Qt::DisplayRole) {
+  return model->data(model->index(row, column), role).toString();
+}
+
+QStringList Column(const QAbstractItemModel* model, int column) {
+  QStringList cells;
+  for (int row = 0; row < model->rowCount(); ++row) cells << Cell(model, row, column);
+  return cells;
+}
+
+void ClickRow(QTableView* list, int row, Qt::KeyboardModifiers modifiers = {}) {
+  const QRect rect = list->visualRect(list->model()->index(row, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+// The files lstSub shows, compared with the group's own order.
+void VerifyFileListShows(const TExtViewForm& w, const QString& ext) {
+  const THExtInfo* group = w.SubModel()->Group();
+  QVERIFY(group);
+  QCOMPARE(DisplayName(group->Ext), ext);
+  QCOMPARE(w.SubModel()->rowCount(), group->Count());
+  for (int i = 0; i < group->Count(); ++i) {
+    QCOMPARE(Cell(w.SubModel(), i, 0), DisplayName(group->Items(i)->FullPath()));
+    QCOMPARE(Cell(w.SubModel(), i, 1), QString::fromStdString(group->Items(i)->SizeText()));
+  }
+}
+
+}  // namespace
+
+class TestAnalysisRun : public QObject {
+  Q_OBJECT
+ private slots:
+  void emptyFolderFieldOnlyAsks() {
+    TWindowFixture fx;
+    auto w = fx.MakeWindow();
+    const QByteArray settings = fx.ReadSettings();
+    QTest::mouseClick(w->btnFindExt, Qt::LeftButton);
+    QCOMPARE(fx.Messages.Shown.size(), 1);
+    const TShownMessage& shown = fx.Messages.Shown[0];
+    QCOMPARE(shown.Message.Kind, TMessageKind::Confirmation);
+    QCOMPARE(shown.Message.Title, QStringLiteral("Confirm"));
+    QCOMPARE(shown.Message.Text, QStringLiteral("분석할 Folder를 선택하십시오."));
+    QVERIFY(!shown.WaitCursorShown);
+    QVERIFY(!w->DsInfo);
+    QVERIFY(w->Memo1->toPlainText().isEmpty());
+    QCOMPARE(fx.Clock.Reads, 0);
+    QCOMPARE(fx.ReadSettings(), settings);
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  void emptyFolderFieldKeepsEarlierResult() {
+    TWindowFixture fx;
+    MakeSmallTree(fx);
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    w->lstExt->selectRow(3);
+    THDsInfo* catalogue = w->DsInfo.get();
+    w->txtFolder->clear();
+    w->aFindExt->trigger();
+    QCOMPARE(fx.Messages.Shown.size(), 1);
+    QCOMPARE(w->DsInfo.get(), catalogue);
+    QCOMPARE(w->ExtModel()->rowCount(), 4);
+    QCOMPARE(w->SubModel()->rowCount(), 3);
+    QCOMPARE(MemoLines(*w).size(), 5);
+  }
+
+  void runOverASmallTree() {
+    TWindowFixture fx;
+    MakeSmallTree(fx);
+    fx.Clock.Ticks = {1000, 1047};
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root());
+    QTest::mouseClick(w->btnFindExt, Qt::LeftButton);
+    QVERIFY(fx.Messages.Shown.isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+
+    const QAbstractItemModel* m = w->ExtModel();
+    QCOMPARE(Column(m, 0), QStringList({"", ".gz", ".profile", ".txt"}));
+    QCOMPARE(Column(m, 1), QStringList({"1", "1", "1", "3"}));
+    QCOMPARE(Column(m, 2), QStringList({"7 Byte", "2.9 KB", "1 Byte", "35 Byte"}));
+    QCOMPARE(Column(m, 3), QStringList({"", "", "", ""}));
+    // Row i is entry i of the catalogue.
+    for (int row = 0; row < m->rowCount(); ++row)
+      QCOMPARE(w->ExtModel()->Group(row), w->DsInfo->Items(row));
+    QCOMPARE(Qt::Alignment(m->data(m->index(0, 1), Qt::TextAlignmentRole).toInt()) &
+                 Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(Qt::Alignment(m->data(m->index(0, 0), Qt::TextAlignmentRole).toInt()) &
+                 Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    QCOMPARE(w->SubModel()->rowCount(), 0);
+    QVERIFY(w->lstExt->selectionModel()->selectedRows().isEmpty());
+
+    QCOMPARE(MemoLines(*w), QStringList({
+        "대상폴더: " + fx.Root(),
+        QStringLiteral("총 확장자 갯수:        4개"),
+        QStringLiteral("총 파일의 갯수:        6개"),
+        QStringLiteral("총 파일의 사이즈: 3.0 KB"),
+        QStringLiteral("소요시간은 47 ms 입니다"),
+    }));
+    QCOMPARE(fx.Clock.Reads, 2);
+    QVERIFY(fx.ReadSettings().contains("LASTFIND=" + QFile::encodeName(fx.Root()) + "\r\n"));
+  }
+
+  void elapsedTime_data() {
+    QTest::addColumn<uint>("start");
+    QTest::addColumn<uint>("end");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << 1000u << 1047u << "소요시간은 47 ms 입니다";
+    QTest::newRow("counter wrapped") << 0xFFFFFFF0u << 0x10u << "소요시간은 32 ms 입니다";
+    QTest::newRow("clock went back") << 10u << 5u << "소요시간은 -5 ms 입니다";
+    QTest::newRow("half the range") << 0u << 0x80000000u << "소요시간은 -2147483648 ms 입니다";
+  }
+  void elapsedTime() {
+    QFETCH(uint, start);
+    QFETCH(uint, end);
+    QFETCH(QString, line);
+    TWindowFixture fx;
+    fx.Clock.Ticks = {start, end};
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    QCOMPARE(MemoLines(*w).value(4), line);
+  }
+
+  void twoRunsGiveTenLines() {
+    TWindowFixture fx;
+    MakeSmallTree(fx);
+    fx.Clock.Ticks = {0, 5, 100, 112};
+    auto w = fx.MakeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    const QStringList first = MemoLines(*w);
+    ClickRow(w->lstExt, 3);
+    QCOMPARE(w->SubModel()->rowCount(), 3);
+    THDsInfo* catalogue = w->DsInfo.get();
+    fx.MakeFile("new.md", 4);
+    QTest::mouseClick(w->btnFindExt, Qt::LeftButton);
+    QCOMPARE(w->DsInfo.get(), catalogue);  // the same catalogue, emptied and refilled
+    const QStringList lines = MemoLines(*w);
+    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines.mid(0, 5), first);
+    QCOMPARE(lines[6], QStringLiteral("총 확장자 갯수:        5개"));
+    QCOMPARE(lines[7], QStringLiteral("총 파일의 갯수:        7개"));
+    QCOMPARE(lines[9], QStringLiteral("소요시간은 12 ms 입니다"));
+    QCOMPARE(w->ExtModel()->rowCount(), 5);
+    QCOMPARE(w->SubModel()->rowCount(), 0);  // empty after every run
+    QVERIFY(w->lstExt->selectionModel()->selectedRows().isEmpty());
+  }
+
+  void nonexistentFolder() {
+    TWindowFixture fx;
+    auto w = fx.MakeWindow();
+    const QString gone = fx.Root() + "/does not exist";
+    w->txtFolder->setText(gone);
+    w->aFindExt->trigger();
+    QVERIFY(fx.Messages.Shown.isEmpty());
+    QVERIFY(w->DsInfo);
+    QCOMPARE(w->DsInfo->Count(), 0);
+    QCOMPARE(w->ExtModel()->rowCount(), 0);
+    QCOMPARE(MemoLines(*w).mid(0, 4), QStringList({
+        "대상폴더: " + gone,
+        QStringLiteral("총 확장자 갯수:        0개"),
+        QStringLiteral("총 파일의 갯수:        0개"),
+        QStringLiteral("총 파일의 사이즈: 0 Byte"),
+    }));
+    QVERIFY(fx.ReadSettings().contains("LASTFIND=" + QFile::encodeName(gone) + "\r\n"));
+  }
+
+  void countsPlainInTheListGroupedInTheSummary_data() {
+    QTest::addColumn<QString>("thousands");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("comma") << "," << "총 파일의 갯수:    1,234개";
+    QTest::newRow("dot") << "." << "총 파일의 갯수:    1.234개";
+  }
+  void countsPlainInTheListGroupedInTheSummary() {
+    QFETCH(QString, thousands);
+    QFETCH(QString, line);
+    TWindowFixture fx;
+    for (int i = 0; i < 1234; ++i) fx.MakeFile(QStringLiteral("f%1.log").arg(i), 0);
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root());
+    SetCurrentNumberFormat(TNumberFormat{thousands.toStdString(), thousands == "." ? "," : "."});
+    w->aFindExt->trigger();
+    SetCurrentNumberFormat(TNumberFormat{",", "."});
+    QCOMPARE(Cell(w->ExtModel(), 0, 1), QStringLiteral("1234"));
+    QCOMPARE(MemoLines(*w).value(2), line);
+  }
+
+  void selectingRowsFillsTheFileList() {
+    TWindowFixture fx;
+    MakeSmallTree(fx);
+    auto w = fx.MakeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+
+    ClickRow(w->lstExt, 3);  // .txt
+    VerifyFileListShows(*w, ".txt");
+    QCOMPARE(w->SubModel()->rowCount(), 3);
+    ClickRow(w->lstExt, 1);  // another row replaces the files
+    VerifyFileListShows(*w, ".gz");
+    QCOMPARE(Cell(w->SubModel(), 0, 0), fx.Root() + "/sub/deeper/x.tar.gz");
+    QCOMPARE(Cell(w->SubModel(), 0, 1), QStringLiteral("2.9 KB"));
+    QCOMPARE(Qt::Alignment(w->SubModel()->data(w->SubModel()->index(0, 1), Qt::TextAlignmentRole)
+                               .toInt()) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+    // Deselecting keeps the files.
+    ClickRow(w->lstExt, 1, Qt::ControlModifier);
+    QVERIFY(w->lstExt->selectionModel()->selectedRows().isEmpty());
+    VerifyFileListShows(*w, ".gz");
+
+    // With several rows selected the list shows the row selected last.
+    ClickRow(w->lstExt, 3, Qt::ControlModifier);
+    ClickRow(w->lstExt, 0, Qt::ControlModifier);
+    QCOMPARE(w->lstExt->selectionModel()->selectedRows().size(), 2);
+    VerifyFileListShows(*w, "");
+    // Deselecting one of them keeps the list as it is.
+    ClickRow(w->lstExt, 3, Qt::ControlModifier);
+    VerifyFileListShows(*w, "");
+    // A range ending on a row: that row.
+    ClickRow(w->lstExt, 1);
+    ClickRow(w->lstExt, 3, Qt::ShiftModifier);
+    QCOMPARE(w->lstExt->selectionModel()->selectedRows().size(), 3);
+    VerifyFileListShows(*w, ".txt");
+    // Narrowing the range to a row that was selected already changes no
+    // row to selected: the list stays.
+    ClickRow(w->lstExt, 3);
+    QCOMPARE(w->lstExt->selectionModel()->selectedRows().size(), 1);
+    VerifyFileListShows(*w, ".txt");
+    // The keyboard moves the selection as well.
+    QTest::keyClick(w->lstExt, Qt::Key_Up);
+    VerifyFileListShows(*w, ".profile");
+    // A selection made without the current row: the last selected row.
+    w->lstExt->clearSelection();
+    w->lstExt->selectionModel()->select(
+        QItemSelection(w->ExtModel()->index(0, 0), w->ExtModel()->index(1, 3)),
+        QItemSelectionModel::Select);
+    VerifyFileListShows(*w, ".gz");
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(fx.Messages.Shown.isEmpty());
+  }
+
+  void nameThatIsNotUtf8() {
+    TWindowFixture fx;
+    fx.MakeFile("ok.dat", 2);
+    const QByteArray bad = QFile::encodeName(fx.Root()) + "/bad\xff\xfe name.dat";
+    const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "abc", 3), ssize_t(3));
+    ::close(fd);
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    QCOMPARE(Column(w->ExtModel(), 0), QStringList({".dat"}));
+    QCOMPARE(Column(w->ExtModel(), 1), QStringList({"2"}));
+    QCOMPARE(Column(w->ExtModel(), 2), QStringList({"5 Byte"}));
+    QCOMPARE(MemoLines(*w).value(2), QStringLiteral("총 파일의 갯수:        2개"));
+    w->lstExt->selectRow(0);
+    QStringList shown = Column(w->SubModel(), 0);
+    shown.sort();
+    QStringList expected = {QFile::decodeName(bad), fx.Root() + "/ok.dat"};
+    expected.sort();
+    QCOMPARE(shown, expected);
+    // The entry keeps the raw bytes.
+    bool found = false;
+    const THExtInfo* group = w->DsInfo->Items(0);
+    for (int i = 0; i < group->Count(); ++i)
+      found = found || group->Items(i)->FullPath() == bad.toStdString();
+    QVERIFY(found);
+  }
+
+  void failedSettingsWriteEndsTheRun() {
+    TWindowFixture fx;
+    MakeSmallTree(fx);
+    auto w = fx.MakeWindow();
+    const QByteArray before = fx.ReadSettings();
+    QVERIFY(::chmod(QFile::encodeName(fx.SettingsPath()).constData(), 0444) == 0);
+    w->txtFolder->setText(fx.Root());
+    QTest::mouseClick(w->btnFindExt, Qt::LeftButton);
+    // What was done before the write stays: rows and summary lines.
+    QCOMPARE(w->ExtModel()->rowCount(), 4);
+    QCOMPARE(MemoLines(*w).size(), 5);
+    QCOMPARE(fx.Messages.Shown.size(), 1);
+    const TShownMessage& shown = fx.Messages.Shown[0];
+    QCOMPARE(shown.Message.Kind, TMessageKind::Error);
+    QCOMPARE(shown.Message.Title, QStringLiteral("extscan"));
+    QCOMPARE(shown.Message.Text, "Unable to write to " + fx.SettingsPath() + ".");
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(fx.ReadSettings(), before);
+    // Still usable: a row can be selected, and the next run runs.
+    w->lstExt->selectRow(3);
+    QCOMPARE(w->SubModel()->rowCount(), 3);
+    w->aFindExt->trigger();
+    QCOMPARE(MemoLines(*w).size(), 10);
+    QCOMPARE(fx.Messages.Shown.size(), 2);
+  }
+
+  void scanErrorIsShown() {
+    TWindowFixture fx;
+    fx.Scan = [](THDsInfo&, const std::string&, const TScanOptions&) {
+      throw std::runtime_error("disk on fire");
+    };
+    auto w = fx.MakeWindow();
+    const QByteArray before = fx.ReadSettings();
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    QCOMPARE(fx.Messages.Shown.size(), 1);
+    QCOMPARE(fx.Messages.Shown[0].Message.Kind, TMessageKind::Error);
+    QCOMPARE(fx.Messages.Shown[0].Message.Text, QStringLiteral("disk on fire."));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!w->IsScanning());
+    QVERIFY(w->Memo1->toPlainText().isEmpty());
+    QCOMPARE(fx.ReadSettings(), before);  // the run ended before LASTFIND
+  }
+
+  // A scan that has found the small tree and then waits to be cancelled;
+  // the progress dialog appears at once.
+  void cancelGivesThePartialResult_data() {
+    QTest::addColumn<bool>("useEscape");
+    QTest::newRow("Cancel button") << false;
+    QTest::newRow("Esc") << true;
+  }
+  void cancelGivesThePartialResult() {
+    QFETCH(bool, useEscape);
+    TWindowFixture fx;
+    MakeSmallTree(fx);
+    fx.ProgressDelayMs = 0;
+    std::atomic<bool> sawCancel{false};
+    fx.Scan = [&sawCancel](THDsInfo& catalogue, const std::string& folder,
+                           const TScanOptions& options) {
+      catalogue.Scan(folder);
+      options.Progress->Files = 1234;
+      options.Progress->Folders = 56;
+      options.Progress->CurrentFolder = catalogue.Store().AddFolder("/deep/folder/being/read");
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!options.Cancel->load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      sawCancel = options.Cancel->load();
+    };
+    auto w = fx.MakeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->txtFolder->setText(fx.Root());
+    const bool autoSave = w->cbxLibAutoSave->isChecked();
+
+    struct TSeen {
+      bool Dialog = false, Modal = false, WaitCursor = false;
+      QString Files, Folders, Folder, Title;
+      bool VisibleAfterExit = false, CloseRefused = false, BoxUnchanged = false;
+      bool SecondRunRefused = false;
+    } seen;
+    QTimer driver;
+    driver.setInterval(10);
+    connect(&driver, &QTimer::timeout, [&] {
+      auto* dialog = w->findChild<TScanProgressDialog*>();
+      if (!dialog || !dialog->isVisible() || !dialog->lblFiles->text().contains("1,234")) return;
+      driver.stop();
+      seen.Dialog = true;
+      seen.Modal = dialog->isModal() && QApplication::activeModalWidget() == dialog;
+      seen.WaitCursor = QApplication::overrideCursor() != nullptr;
+      seen.Files = dialog->lblFiles->text();
+      seen.Folders = dialog->lblFolders->text();
+      seen.Folder = dialog->lblFolder->text();
+      seen.Title = dialog->windowTitle();
+      // Nothing in the window reacts while the scan runs.
+      QTest::mouseClick(w->btnExit, Qt::LeftButton);
+      seen.VisibleAfterExit = w->isVisible();
+      seen.CloseRefused = !w->close() && w->isVisible();
+      QTest::mouseClick(w->cbxLibAutoSave, Qt::LeftButton);
+      seen.BoxUnchanged = w->cbxLibAutoSave->isChecked() == autoSave;
+      const int lines = w->Memo1->blockCount();
+      w->aFindExt->trigger();
+      seen.SecondRunRefused = w->Memo1->blockCount() == lines;
+      if (useEscape) QTest::keyClick(dialog, Qt::Key_Escape);
+      else QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+    });
+    driver.start();
+    QTest::mouseClick(w->btnFindExt, Qt::LeftButton);
+
+    QVERIFY(seen.Dialog);
+    QVERIFY(sawCancel);
+    QVERIFY(seen.Modal);
+    QVERIFY(seen.WaitCursor);
+    QCOMPARE(seen.Title, QStringLiteral("확장자 분석 중"));
+    QCOMPARE(seen.Files, QStringLiteral("찾은 파일: 1,234개"));
+    QCOMPARE(seen.Folders, QStringLiteral("찾은 폴더: 56개"));
+    QCOMPARE(seen.Folder, QStringLiteral("/deep/folder/being/read"));
+    QVERIFY(seen.VisibleAfterExit);
+    QVERIFY(seen.CloseRefused);
+    QVERIFY(seen.BoxUnchanged);
+    QVERIFY(seen.SecondRunRefused);
+
+    QVERIFY(!w->IsScanning());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!w->findChild<TScanProgressDialog*>());
+    QCOMPARE(w->ExtModel()->rowCount(), 4);  // what was found so far
+    const QStringList lines = MemoLines(*w);
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[2], QStringLiteral("총 파일의 갯수:        6개"));
+    QVERIFY(lines[4].startsWith(QStringLiteral("소요시간은 ")));
+    QCOMPARE(lines[5], kCancelled);
+    QVERIFY(fx.ReadSettings().contains("LASTFIND="));
+    QVERIFY(fx.Messages.Shown.isEmpty());
+    // The window works again.
+    QTest::mouseClick(w->btnExit, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+  }
+
+  void quickScanShowsNoDialog() {
+    TWindowFixture fx;
+    MakeSmallTree(fx);
+    fx.ProgressDelayMs = 60'000;
+    fx.Scan = [](THDsInfo& catalogue, const std::string& folder, const TScanOptions& options) {
+      catalogue.Scan(folder, options);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root());
+    bool dialogSeen = false;
+    QTimer watcher;
+    watcher.setInterval(10);
+    connect(&watcher, &QTimer::timeout, [&] {
+      auto* dialog = w->findChild<TScanProgressDialog*>();
+      dialogSeen = dialogSeen || (dialog && dialog->isVisible());
+    });
+    watcher.start();
+    w->aFindExt->trigger();
+    QVERIFY(!dialogSeen);
+    QCOMPARE(MemoLines(*w).size(), 5);
+    QCOMPARE(w->ExtModel()->rowCount(), 4);
+  }
+
+  // The real scanner over a tree of many folders, cancelled as soon as the
+  // dialog is up: the run completes with at most all the files.
+  void cancelTheRealScan() {
+    TWindowFixture fx;
+    const int folders = 1500;
+    for (int i = 0; i < folders; ++i) fx.MakeFile(QStringLiteral("d%1/e%1/f.txt").arg(i), 1);
+    fx.ProgressDelayMs = 0;
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root());
+    bool pressed = false;
+    QTimer driver;
+    driver.setInterval(1);
+    connect(&driver, &QTimer::timeout, [&] {
+      auto* dialog = w->findChild<TScanProgressDialog*>();
+      if (pressed || !dialog || !dialog->isVisible()) return;
+      pressed = true;
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    driver.start();
+    w->aFindExt->trigger();
+    driver.stop();
+    QVERIFY(pressed);
+    const QStringList lines = MemoLines(*w);
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[5], kCancelled);
+    QVERIFY(w->DsInfo->FileCount() <= folders);
+    QCOMPARE(w->ExtModel()->rowCount(), w->DsInfo->Count());
+    QVERIFY(!QApplication::overrideCursor());
+  }
+};
+
+EXTSCAN_REGISTER_TEST(TestAnalysisRun);
+#include "AnalysisTests.moc"

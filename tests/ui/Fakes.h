@@ -1,0 +1,179 @@
+// Stand-ins for the desktop: they record what the user would have seen and
+// give the answers a test scripted.
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "PlatformServices.h"
+#include "analysis.h"
+
+namespace extscan::test {
+
+struct TShownMessage {
+  TMessage Message;
+  bool WaitCursorShown = false;  // the wait cursor was up while the box was
+};
+
+class TRecordingMessages : public IMessageBoxes {
+ public:
+  void Show(QWidget*, const TMessage& message) override {
+    Shown.append({message, QApplication::overrideCursor() != nullptr});
+  }
+  QList<TShownMessage> Shown;
+};
+
+class TScriptedFolderPicker : public IFolderPicker {
+ public:
+  std::optional<QString> PickFolder(QWidget*, const TFolderRequest& request) override {
+    Requests.append(request);
+    if (Throw) throw std::runtime_error(Throw);
+    return Answer;
+  }
+  std::optional<QString> Answer;  // nullopt: the user cancels
+  const char* Throw = nullptr;
+  QList<TFolderRequest> Requests;
+};
+
+class TNoSaveDialog : public ISaveDialog {
+ public:
+  std::optional<QString> GetSaveFileName(QWidget*, const QString&) override { return std::nullopt; }
+};
+
+class TRecordingLauncher : public IProgramLauncher {
+ public:
+  void OpenInTextEditor(const QString& path) override { Calls.append("editor:" + path); }
+  void OpenWithDefaultProgram(const QString& path) override { Calls.append("default:" + path); }
+  void OpenFolder(const QString& path) override { Calls.append("folder:" + path); }
+  QStringList Calls;
+};
+
+// Gives the scripted readings in turn, then keeps giving the last one.
+class TScriptedClock : public IClock {
+ public:
+  uint32_t TickCount() override {
+    ++Reads;
+    if (Ticks.empty()) return Last;
+    Last = Ticks.front();
+    Ticks.pop_front();
+    return Last;
+  }
+  std::deque<uint32_t> Ticks;
+  uint32_t Last = 0;
+  int Reads = 0;
+};
+
+// A temp folder with a settings file path, the fakes and a way to build the
+// real window over them.
+class TWindowFixture {
+ public:
+  TWindowFixture() {
+    // Removed below with the raw bytes of the names: Qt cannot remove a file
+    // whose name is not valid UTF-8.
+    dir_.setAutoRemove(false);
+    settingsDir_.setAutoRemove(false);
+    settingsPath_ = settingsDir_.filePath(QStringLiteral("extscan.ini"));
+  }
+  ~TWindowFixture() {
+    for (const QTemporaryDir* dir : {&dir_, &settingsDir_}) {
+      const std::filesystem::path path(QFile::encodeName(dir->path()).toStdString());
+      std::error_code error;
+      for (auto it = std::filesystem::recursive_directory_iterator(path, error);
+           it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->is_directory(error))
+          std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                       std::filesystem::perm_options::add, error);
+      std::filesystem::remove_all(path, error);
+    }
+  }
+  TWindowFixture(const TWindowFixture&) = delete;
+  TWindowFixture& operator=(const TWindowFixture&) = delete;
+
+  QString Root() const { return dir_.path(); }
+  QString SettingsPath() const { return settingsPath_; }
+  void SetSettingsPath(const QString& path) { settingsPath_ = path; }
+
+  // Creates a folder below the temp folder and returns its path.
+  QString MakeDir(const QString& relative) const {
+    QDir().mkpath(dir_.filePath(relative));
+    return dir_.filePath(relative);
+  }
+  // Creates a file of the given size (bytes of 'x') below the temp folder.
+  void MakeFile(const QString& relative, int64_t size) const {
+    const QString path = dir_.filePath(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot create test file");
+    file.write(QByteArray(static_cast<qsizetype>(size), 'x'));
+  }
+  void WriteSettings(const QByteArray& content) const {
+    QFile file(settingsPath_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      throw std::runtime_error("cannot write settings");
+    file.write(content);
+  }
+  QByteArray ReadSettings() const {
+    QFile file(settingsPath_);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    return file.readAll();
+  }
+  bool SettingsExist() const { return QFile::exists(settingsPath_); }
+
+  TFormEnvironment Environment() {
+    TFormEnvironment env;
+    env.Messages = &Messages;
+    env.FolderPicker = &Picker;
+    env.SaveDialog = &SaveDialog;
+    env.Launcher = &Launcher;
+    env.Clock = &Clock;
+    env.SettingsPath = [this] {
+      ++SettingsPathReads;
+      return settingsPath_;
+    };
+    env.ApplicationTitle = QStringLiteral("extscan");
+    env.ProgressDelayMs = ProgressDelayMs;
+    env.Scan = Scan;
+    return env;
+  }
+  std::unique_ptr<TExtViewForm> MakeWindow() { return std::make_unique<TExtViewForm>(Environment()); }
+
+  TRecordingMessages Messages;
+  TScriptedFolderPicker Picker;
+  TNoSaveDialog SaveDialog;
+  TRecordingLauncher Launcher;
+  TScriptedClock Clock;
+  int ProgressDelayMs = 500;
+  TScanFunction Scan;
+  int SettingsPathReads = 0;
+
+ private:
+  QTemporaryDir dir_;          // the folder tree the tests scan
+  QTemporaryDir settingsDir_;  // the settings file, outside the scanned tree
+  QString settingsPath_;
+};
+
+// The lines of the summary text (none while it is empty).
+inline QStringList MemoLines(const TExtViewForm& window) {
+  const QString text = window.Memo1->toPlainText();
+  if (text.isEmpty()) return {};
+  return text.split(QLatin1Char('\n'));
+}
+
+}  // namespace extscan::test
