@@ -9,7 +9,7 @@ PACKAGES=(
   libicu-dev libxlsxwriter-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum xvfb xauth x11-apps imagemagick
-  hyperfine time
+  hyperfine time gdu
 )
 
 missing=()
