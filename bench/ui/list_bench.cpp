@@ -1,0 +1,184 @@
+// How long the window takes to show a big result: filling lstExt after a scan
+// of a million files, and showing a group of 500,000 files in lstSub. Both go
+// through the real window (offscreen): the analysis run with a scan that
+// builds a synthetic catalogue, then the selection of the big group, each up
+// to the moment the window has been laid out and painted.
+//
+// The figures are also given as a ratio to a peer measured in the same run,
+// a plain loop that formats as many size texts as there are files, so that
+// machines of different speed can be compared.
+//
+//   ui_list_bench [FILES] [BIG_GROUP] [ROUNDS]   (defaults 1000000 500000 3)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "HCoreClasses.h"
+#include "ListModels.h"
+#include "NumberFormat.h"
+#include "PlatformServices.h"
+#include "analysis.h"
+
+namespace {
+
+class TSilentMessages : public extscan::IMessageBoxes {
+ public:
+  void Show(QWidget*, const extscan::TMessage& m) override {
+    std::fprintf(stderr, "message: %s\n", qPrintable(m.Text));
+  }
+};
+class TNoFolder : public extscan::IFolderPicker {
+ public:
+  std::optional<QString> PickFolder(QWidget*, const extscan::TFolderRequest&) override { return {}; }
+};
+class TNoSave : public extscan::ISaveDialog {
+ public:
+  std::optional<QString> GetSaveFileName(QWidget*, const QString&) override { return {}; }
+};
+class TNoLaunch : public extscan::IProgramLauncher {
+ public:
+  void OpenInTextEditor(const QString&) override {}
+  void OpenWithDefaultProgram(const QString&) override {}
+  void OpenFolder(const QString&) override {}
+};
+class TClock : public extscan::IClock {
+ public:
+  uint32_t TickCount() override { return 0; }
+};
+
+// Fills the catalogue with `files` files: one group ".big" of `big` files and
+// the rest spread over 999 other extensions, in 1000 folders.
+void BuildCatalogue(THDsInfo& catalogue, int files, int big) {
+  THFileStore& store = catalogue.Store();
+  std::vector<THScanDir*> dirs;
+  THScanDir* root = store.AddFolder("/synthetic/tree");
+  for (int d = 0; d < 1000; ++d) dirs.push_back(store.AddSubFolder(*root, "folder" + std::to_string(d)));
+  std::vector<THExtInfo*> groups;
+  for (int g = 0; g < 1000; ++g) {
+    auto group = std::make_unique<THExtInfo>();
+    group->Ext = g == 0 ? ".big" : ".e" + std::to_string(g);
+    THExtInfo* raw = group.get();
+    catalogue.Add(group);
+    groups.push_back(raw);
+  }
+  std::string name;
+  for (int i = 0; i < files; ++i) {
+    THExtInfo* group = i < big ? groups[0] : groups[1 + (i % 999)];
+    name = "file" + std::to_string(i) + group->Ext;
+    group->Add(store.NewItem(dirs[i % dirs.size()], name, (i * 7919LL) % 5'000'000));
+  }
+}
+
+// Lets the window process what the change queued, then paints it.
+void LayOutAndPaint(QWidget& window) {
+  QApplication::processEvents();
+  (void)window.grab();
+  QApplication::processEvents();
+}
+
+// Milliseconds to make `count` size texts as QStrings.
+double FormatSizeTexts(int count) {
+  QElapsedTimer t;
+  t.start();
+  qsizetype total = 0;
+  for (int i = 0; i < count; ++i)
+    total += QString::fromStdString(FormatFileSize((i * 7919LL) % 5'000'000)).size();
+  const double ms = t.nsecsElapsed() / 1e6;
+  if (total == 0) std::fprintf(stderr, "no texts\n");  // keeps the loop from being dropped
+  return ms;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int files = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
+  const int big = argc > 2 ? std::atoi(argv[2]) : 500'000;
+  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+  if (files < 1000 || big < 1 || big > files) {
+    std::fprintf(stderr, "usage: %s [FILES>=1000] [BIG_GROUP<=FILES] [ROUNDS]\n", argv[0]);
+    return 2;
+  }
+
+  QTemporaryDir settingsDir;
+  TSilentMessages messages;
+  TNoFolder picker;
+  TNoSave save;
+  TNoLaunch launch;
+  TClock clock;
+  extscan::TFormEnvironment env;
+  env.Messages = &messages;
+  env.FolderPicker = &picker;
+  env.SaveDialog = &save;
+  env.Launcher = &launch;
+  env.Clock = &clock;
+  const QString ini = settingsDir.filePath("bench.ini");
+  env.SettingsPath = [ini] { return ini; };
+  env.ApplicationTitle = "bench";
+  env.ProgressDelayMs = 3'600'000;
+  double buildMs = 0;
+  env.Scan = [&](THDsInfo& catalogue, const std::string&, const TScanOptions&) {
+    QElapsedTimer t;
+    t.start();
+    BuildCatalogue(catalogue, files, big);
+    buildMs = t.nsecsElapsed() / 1e6;
+  };
+
+  extscan::TExtViewForm window(env);
+  window.show();
+  LayOutAndPaint(window);
+  window.txtFolder->setText("/synthetic/tree");
+
+  std::vector<double> fill, select, peerFiles, peerGroup;
+  for (int round = 0; round < rounds; ++round) {
+    QElapsedTimer t;
+    t.start();
+    window.aFindExt->trigger();
+    LayOutAndPaint(window);
+    fill.push_back(t.nsecsElapsed() / 1e6 - buildMs);
+    if (window.ExtModel()->rowCount() != 1000 || window.DsInfo->FileCount() != files) {
+      std::fprintf(stderr, "unexpected catalogue\n");
+      return 1;
+    }
+
+    t.restart();
+    window.lstExt->selectRow(0);  // ".big" sorts first
+    LayOutAndPaint(window);
+    select.push_back(t.nsecsElapsed() / 1e6);
+    if (window.SubModel()->rowCount() != big) {
+      std::fprintf(stderr, "unexpected file list\n");
+      return 1;
+    }
+
+    // The peer: what making one text per file costs, done plainly.
+    peerFiles.push_back(FormatSizeTexts(files));
+    peerGroup.push_back(FormatSizeTexts(big));
+  }
+
+  const double f = Median(fill), s = Median(select), pf = Median(peerFiles), pg = Median(peerGroup);
+  std::printf("catalogue: %d files, %d extensions, biggest group %d files; %d rounds, medians\n",
+              files, 1000, big, rounds);
+  std::printf("fill lstExt after the scan (run without the scan, layout, paint): %8.1f ms\n", f);
+  std::printf("show the %d-file group in lstSub (select, layout, paint):     %8.1f ms\n", big, s);
+  std::printf("peer: format %d size texts:                                 %8.1f ms\n", files, pf);
+  std::printf("peer: format %d size texts:                                  %8.1f ms\n", big, pg);
+  std::printf("ratio fill / peer(%d) = %.3f; ratio show / peer(%d) = %.3f\n", files, f / pf, big,
+              s / pg);
+  std::printf("%s\n", f < 1000 && s < 1000 ? "both well under a second" : "SLOWER THAN A SECOND");
+  return 0;
+}
