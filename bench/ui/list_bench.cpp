@@ -8,7 +8,9 @@
 // a plain loop that formats as many size texts as there are files, so that
 // machines of different speed can be compared.
 //
-//   ui_list_bench [FILES] [BIG_GROUP] [ROUNDS]   (defaults 1000000 500000 3)
+//   ui_list_bench [FILES] [BIG_GROUP] [ROUNDS] [EXTENSIONS]
+// (defaults 1000000 500000 3 1000). EXTENSIONS up to FILES - BIG_GROUP + 1
+// gives the worst case for lstExt: one row per file.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,23 +58,26 @@ class TClock : public extscan::IClock {
 };
 
 // Fills the catalogue with `files` files: one group ".big" of `big` files and
-// the rest spread over 999 other extensions, in 1000 folders.
-void BuildCatalogue(THDsInfo& catalogue, int files, int big) {
+// the rest spread over the other extensions, in 1000 folders.
+void BuildCatalogue(THDsInfo& catalogue, int files, int big, int extensions) {
   THFileStore& store = catalogue.Store();
   std::vector<THScanDir*> dirs;
   THScanDir* root = store.AddFolder("/synthetic/tree");
   for (int d = 0; d < 1000; ++d) dirs.push_back(store.AddSubFolder(*root, "folder" + std::to_string(d)));
   std::vector<THExtInfo*> groups;
-  for (int g = 0; g < 1000; ++g) {
+  char ext[32];
+  for (int g = 0; g < extensions; ++g) {
     auto group = std::make_unique<THExtInfo>();
-    group->Ext = g == 0 ? ".big" : ".e" + std::to_string(g);
+    // Added in key order, so that each group goes to the end of the list.
+    std::snprintf(ext, sizeof ext, ".e%09d", g);
+    group->Ext = g == 0 ? ".big" : ext;
     THExtInfo* raw = group.get();
     catalogue.Add(group);
     groups.push_back(raw);
   }
   std::string name;
   for (int i = 0; i < files; ++i) {
-    THExtInfo* group = i < big ? groups[0] : groups[1 + (i % 999)];
+    THExtInfo* group = i < big ? groups[0] : groups[1 + (i % (extensions - 1))];
     name = "file" + std::to_string(i) + group->Ext;
     group->Add(store.NewItem(dirs[i % dirs.size()], name, (i * 7919LL) % 5'000'000));
   }
@@ -110,8 +115,11 @@ int main(int argc, char** argv) {
   const int files = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
   const int big = argc > 2 ? std::atoi(argv[2]) : 500'000;
   const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
-  if (files < 1000 || big < 1 || big > files) {
-    std::fprintf(stderr, "usage: %s [FILES>=1000] [BIG_GROUP<=FILES] [ROUNDS]\n", argv[0]);
+  const int extensions = argc > 4 ? std::atoi(argv[4]) : 1000;
+  if (files < 1000 || big < 1 || big >= files || extensions < 2 ||
+      extensions > files - big + 1) {
+    std::fprintf(stderr, "usage: %s [FILES>=1000] [BIG_GROUP<FILES] [ROUNDS] [EXTENSIONS]\n",
+                 argv[0]);
     return 2;
   }
 
@@ -135,7 +143,7 @@ int main(int argc, char** argv) {
   env.Scan = [&](THDsInfo& catalogue, const std::string&, const TScanOptions&) {
     QElapsedTimer t;
     t.start();
-    BuildCatalogue(catalogue, files, big);
+    BuildCatalogue(catalogue, files, big, extensions);
     buildMs = t.nsecsElapsed() / 1e6;
   };
 
@@ -151,7 +159,7 @@ int main(int argc, char** argv) {
     window.aFindExt->trigger();
     LayOutAndPaint(window);
     fill.push_back(t.nsecsElapsed() / 1e6 - buildMs);
-    if (window.ExtModel()->rowCount() != 1000 || window.DsInfo->FileCount() != files) {
+    if (window.ExtModel()->rowCount() != extensions || window.DsInfo->FileCount() != files) {
       std::fprintf(stderr, "unexpected catalogue\n");
       return 1;
     }
@@ -172,7 +180,7 @@ int main(int argc, char** argv) {
 
   const double f = Median(fill), s = Median(select), pf = Median(peerFiles), pg = Median(peerGroup);
   std::printf("catalogue: %d files, %d extensions, biggest group %d files; %d rounds, medians\n",
-              files, 1000, big, rounds);
+              files, extensions, big, rounds);
   std::printf("fill lstExt after the scan (run without the scan, layout, paint): %8.1f ms\n", f);
   std::printf("show the %d-file group in lstSub (select, layout, paint):     %8.1f ms\n", big, s);
   std::printf("peer: format %d size texts:                                 %8.1f ms\n", files, pf);
