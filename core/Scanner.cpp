@@ -101,7 +101,6 @@ struct Worker {
   THFileStore store;    // entries, names, folders: handed to the catalogue
   THFileStore scratch;  // nodes and key ids: dropped after the merge
   KeyTable keys;
-  std::vector<uint32_t> keyCounts;  // entries listed per key (some may vanish before their stat)
   std::vector<char> dirents;
   std::string lowered;
 };
@@ -371,10 +370,7 @@ class Walk {
         for (char& c : key)
           if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       }
-      const uint32_t slot = wk.keys.Intern(key);
-      if (slot >= wk.keyCounts.size()) wk.keyCounts.resize(slot + 1, 0);
-      ++wk.keyCounts[slot];
-      node->keySlots[count] = slot;
+      node->keySlots[count] = wk.keys.Intern(key);
       ++count;
     }
     node->nitems = count;
@@ -443,6 +439,40 @@ void ForEachInWalkOrder(Node* root, F&& f) {
 }
 
 
+// The walk order as runs of consecutive entries of one folder.
+struct Segment {
+  Node* node;
+  uint32_t begin;
+  uint32_t end;
+};
+
+std::vector<Segment> WalkOrderSegments(Node* root) {
+  std::vector<Segment> out;
+  struct Frame {
+    Node* node;
+    uint32_t i;
+    Node* child;
+  };
+  std::vector<Frame> stack;
+  stack.push_back({root, 0, root->firstChild});
+  while (!stack.empty()) {
+    Frame& fr = stack.back();
+    const uint32_t stop = fr.child ? fr.child->pos : fr.node->nitems;
+    if (fr.i < stop) {
+      out.push_back({fr.node, fr.i, stop});
+      fr.i = stop;
+    }
+    if (fr.child) {
+      Node* c = fr.child;
+      fr.child = c->next;
+      stack.push_back({c, 0, c->firstChild});
+      continue;
+    }
+    stack.pop_back();
+  }
+  return out;
+}
+
 using ExactIds = std::vector<std::vector<uint32_t>>;  // per worker: local key slot -> exact key id
 
 // Into a catalogue that already holds groups, or is not sorted: every new key
@@ -490,13 +520,8 @@ void MergeKeyByKey(THDsInfo& ds, Node* root, const ExactIds& exactId,
 // by the key the walk met first; the result is the same as key by key.
 void MergeIntoEmptySortedCatalogue(THDsInfo& ds, Node* root, std::vector<Worker>& workers,
                                    const ExactIds& exactId,
-                                   const std::vector<const std::string*>& exactKeys) {
+                                   const std::vector<const std::string*>& exactKeys, int threads) {
   const size_t nkeys = exactKeys.size();
-  std::vector<size_t> listed(nkeys, 0);  // an upper bound of each key's files
-  for (size_t w = 0; w < workers.size(); ++w)
-    for (size_t slot = 0; slot < workers[w].keyCounts.size(); ++slot)
-      listed[exactId[w][slot]] += workers[w].keyCounts[slot];
-
   const auto& coll = extscan::DefaultCollator(ds.CaseSensitive);
   std::vector<std::string> sortKeys(nkeys);
   for (size_t id = 0; id < nkeys; ++id) sortKeys[id] = coll.SortKey(*exactKeys[id]);
@@ -504,44 +529,92 @@ void MergeIntoEmptySortedCatalogue(THDsInfo& ds, Node* root, std::vector<Worker>
   std::iota(order.begin(), order.end(), 0u);
   std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return sortKeys[a] < sortKeys[b]; });
 
-  struct Slot {
-    THExtInfo* group = nullptr;
-    bool shared = false;  // several exact keys compare equal
-  };
-  std::vector<Slot> slotOf(nkeys);
-  std::vector<std::unique_ptr<THExtInfo>> groups;
-  std::vector<uint32_t> named;  // per group: the exact key that names it (first met)
+  // Group index of every exact key; keys that compare equal share one.
+  std::vector<uint32_t> groupOfKey(nkeys);
+  uint32_t ngroups = 0;
   for (size_t k = 0; k < nkeys; ++k) {
-    const uint32_t id = order[k];
-    if (k == 0 || sortKeys[id] != sortKeys[order[k - 1]]) {
-      groups.push_back(std::make_unique<THExtInfo>());
-      named.push_back(0xFFFFFFFFu);
-    } else {
-      slotOf[order[k - 1]].shared = true;
-      slotOf[id].shared = true;
-    }
-    slotOf[id].group = groups.back().get();
-    groups.back()->FileList.reserve(groups.back()->FileList.capacity() + listed[id]);
+    if (k == 0 || sortKeys[order[k]] != sortKeys[order[k - 1]]) ++ngroups;
+    groupOfKey[order[k]] = ngroups - 1;
   }
-  std::unordered_map<THExtInfo*, size_t> groupIndex;
-  for (size_t g = 0; g < groups.size(); ++g) groupIndex[groups[g].get()] = g;
-  for (size_t id = 0; id < nkeys; ++id)
-    if (!slotOf[id].shared) named[groupIndex[slotOf[id].group]] = static_cast<uint32_t>(id);
+  // The same per worker, straight from the worker's own key slots.
+  std::vector<std::vector<uint32_t>> groupOfSlot(workers.size());
+  for (size_t w = 0; w < workers.size(); ++w)
+    for (uint32_t id : exactId[w]) groupOfSlot[w].push_back(groupOfKey[id]);
 
-  ForEachInWalkOrder(root, [&](Node* n, uint32_t i) {
-    const uint32_t id = exactId[n->worker][n->keySlots[i]];
-    Slot& slot = slotOf[id];
-    if (slot.shared && slot.group->FileList.empty()) named[groupIndex[slot.group]] = id;
-    slot.group->FileList.push_back(&n->items[i]);
+  // The walk order as runs of entries of one folder, cut into one share per
+  // thread of about the same number of entries.
+  std::vector<Segment> segments = WalkOrderSegments(root);
+  const size_t shares = static_cast<size_t>(std::max(1, threads));
+  std::vector<size_t> cut(shares + 1, segments.size());
+  {
+    size_t total = 0;
+    for (const Segment& sg : segments) total += sg.end - sg.begin;
+    size_t acc = 0, next = 1;
+    cut[0] = 0;
+    for (size_t i = 0; i < segments.size() && next < shares; ++i) {
+      acc += segments[i].end - segments[i].begin;
+      while (next < shares && acc * shares >= total * next) cut[next++] = i + 1;
+    }
+  }
+  constexpr uint32_t kNone = 0xFFFFFFFFu;
+  // Per share: entries per group, and the key of the share's first entry of
+  // each group (the group is named by the key the walk met first).
+  std::vector<std::vector<uint32_t>> counts(shares, std::vector<uint32_t>(ngroups, 0));
+  std::vector<std::vector<uint32_t>> firstKey(shares, std::vector<uint32_t>(ngroups, kNone));
+  auto inParallel = [shares](auto&& body) {
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < shares; ++t) pool.emplace_back(body, t);
+    body(size_t{0});
+    for (auto& th : pool) th.join();
+  };
+  inParallel([&](size_t t) {
+    std::vector<uint32_t>& cnt = counts[t];
+    std::vector<uint32_t>& first = firstKey[t];
+    for (size_t i = cut[t]; i < cut[t + 1]; ++i) {
+      const Segment& sg = segments[i];
+      const Node* n = sg.node;
+      const uint32_t* toGroup = groupOfSlot[n->worker].data();
+      const uint32_t* toKey = exactId[n->worker].data();
+      for (uint32_t k = sg.begin; k < sg.end; ++k) {
+        if (!n->items[k].IsFiled()) continue;
+        const uint32_t g = toGroup[n->keySlots[k]];
+        if (cnt[g]++ == 0) first[g] = toKey[n->keySlots[k]];
+      }
+    }
   });
 
-  ds.ExtList.reserve(groups.size());
-  for (size_t g = 0; g < groups.size(); ++g) {
-    if (groups[g]->FileList.empty()) continue;  // every file of the key vanished
-    groups[g]->Ext = *exactKeys[named[g]];
-    groups[g]->FileList.shrink_to_fit();
-    ds.ExtList.push_back(std::move(groups[g]));
+  std::vector<std::unique_ptr<THExtInfo>> groups(ngroups);
+  for (uint32_t g = 0; g < ngroups; ++g) {
+    size_t total = 0;
+    uint32_t name = kNone;
+    for (size_t t = 0; t < shares; ++t) {
+      const uint32_t c = counts[t][g];
+      counts[t][g] = static_cast<uint32_t>(total);  // now the share's first position
+      total += c;
+      if (name == kNone && c > 0) name = firstKey[t][g];
+    }
+    if (total == 0) continue;  // every file of the key vanished before its stat
+    groups[g] = std::make_unique<THExtInfo>();
+    groups[g]->Ext = *exactKeys[name];
+    groups[g]->FileList.resize(total);
   }
+  inParallel([&](size_t t) {
+    std::vector<uint32_t>& pos = counts[t];
+    for (size_t i = cut[t]; i < cut[t + 1]; ++i) {
+      const Segment& sg = segments[i];
+      Node* n = sg.node;
+      const uint32_t* toGroup = groupOfSlot[n->worker].data();
+      for (uint32_t k = sg.begin; k < sg.end; ++k) {
+        if (!n->items[k].IsFiled()) continue;
+        const uint32_t g = toGroup[n->keySlots[k]];
+        groups[g]->FileList[pos[g]++] = &n->items[k];
+      }
+    }
+  });
+
+  ds.ExtList.reserve(ngroups);
+  for (auto& g : groups)
+    if (g) ds.ExtList.push_back(std::move(g));
 }
 
 }  // namespace
@@ -583,7 +656,7 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
     }
   }
   if (Sorted && Count() == 0 && Duplicates == 0)
-    MergeIntoEmptySortedCatalogue(*this, root, workers, exactId, exactKeys);
+    MergeIntoEmptySortedCatalogue(*this, root, workers, exactId, exactKeys, std::min(threads, 64));
   else
     MergeKeyByKey(*this, root, exactId, exactKeys);
   if (walk.Error()) std::rethrow_exception(walk.Error());
