@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -475,6 +476,55 @@ class TestAnalysisRun : public QObject {
     QVERIFY(!dialogSeen);
     QCOMPARE(MemoLines(*w).size(), 5);
     QCOMPARE(w->ExtModel()->rowCount(), 4);
+  }
+
+  void progressDialogTexts() {
+    TScanProgress progress;
+    THFileStore store;
+    const std::string longPath =
+        "/start of the path" + std::string(40, 'x') + "/" + std::string(300, 'y') + "/the end";
+    progress.Files = 12345678;
+    progress.Folders = 1000;
+    progress.CurrentFolder = store.AddFolder(longPath);
+    TScanProgressDialog dialog(progress, nullptr);
+    dialog.Refresh();
+    QCOMPARE(dialog.lblFiles->text(), QStringLiteral("찾은 파일: 12,345,678개"));
+    QCOMPARE(dialog.lblFolders->text(), QStringLiteral("찾은 폴더: 1,000개"));
+    // A long folder is cut in the middle, keeping its start and its end.
+    const QString shown = dialog.lblFolder->text();
+    QVERIFY(shown.size() < int(longPath.size()));
+    QVERIFY(shown.startsWith(QStringLiteral("/start")));
+    QVERIFY(shown.endsWith(QStringLiteral("the end")));
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QCOMPARE(dialog.lblFolder->toolTip(), QString::fromStdString(longPath));
+    QVERIFY(dialog.lblElapsed->text().startsWith(QStringLiteral("경과 시간: 0:0")));
+    QCOMPARE(dialog.btnCancel->text(), QStringLiteral("취소"));
+    // Cancelling asks once and keeps the dialog until the scan has ended.
+    QSignalSpy cancelled(&dialog, &TScanProgressDialog::cancelRequested);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    dialog.close();
+    QCOMPARE(cancelled.count(), 1);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.btnCancel->isEnabled());
+    QCOMPARE(dialog.btnCancel->text(), QStringLiteral("취소하는 중입니다..."));
+  }
+
+  void elapsedText_data() {
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("start") << qint64(0) << "0:00";
+    QTest::newRow("under a minute") << qint64(59'999) << "0:59";
+    QTest::newRow("minutes") << qint64(61'000) << "1:01";
+    QTest::newRow("an hour") << qint64(3'600'000) << "1:00:00";
+    QTest::newRow("hours") << qint64(2 * 3'600'000 + 5 * 60'000 + 7'000) << "2:05:07";
+    QTest::newRow("clock went back") << qint64(-5) << "0:00";
+  }
+  void elapsedText() {
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    QCOMPARE(TScanProgressDialog::ElapsedText(ms), text);
   }
 
   // The real scanner over a tree of many folders, cancelled as soon as the
