@@ -12,8 +12,10 @@ build="${BUILD_DIR:-$root/build}"
 mkdir -p "$(dirname "$out")"
 progress="$(dirname "$out")/progress.png"
 
-if [ ! -x "$build/tools/extscan_screenshot" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEXTSCAN_BUILD_UI=ON >/dev/null
+else
+  cmake -S "$root" -B "$build" -DEXTSCAN_BUILD_UI=ON >/dev/null
 fi
 cmake --build "$build" --target extscan_screenshot >/dev/null
 

@@ -581,7 +581,12 @@ bool TExtViewForm::RunScan(const std::string& folder) {
   TScanProgressDialog dialog(progress, this);
   connect(&dialog, &TScanProgressDialog::cancelRequested, &loop, [&cancel] { cancel = true; });
 
-  scanning_ = true;
+  // Set for exactly the life of this call, whatever way it ends.
+  struct TScanningFlag {
+    bool& Flag;
+    explicit TScanningFlag(bool& flag) : Flag(flag) { Flag = true; }
+    ~TScanningFlag() { Flag = false; }
+  } scanningFlag(scanning_);
   TInputBlocker blocker(this);
   THDsInfo& catalogue = *DsInfo;
   const TScanFunction& scan = env_.Scan;
@@ -599,15 +604,13 @@ bool TExtViewForm::RunScan(const std::string& folder) {
   struct TJoin {
     std::thread& Worker;
     std::atomic<bool>& Cancel;
-    bool& Scanning;
     ~TJoin() {
       if (Worker.joinable()) {
         Cancel = true;
         Worker.join();
       }
-      Scanning = false;
     }
-  } join{worker, cancel, scanning_};
+  } join{worker, cancel};
 
   QTimer showTimer;
   showTimer.setSingleShot(true);
