@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <system_error>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -177,7 +178,13 @@ class Walk {
       stack_.push_back(Task{root, 0, 0, false});
     }
     std::vector<std::thread> threads;
-    for (size_t w = 1; w < workers_.size(); ++w) threads.emplace_back([this, w] { Loop(w); });
+    for (size_t w = 1; w < workers_.size(); ++w) {
+      try {
+        threads.emplace_back([this, w] { Loop(w); });
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: walk with those there are
+      }
+    }
     Loop(0);
     for (auto& t : threads) t.join();
   }
@@ -563,7 +570,15 @@ void MergeIntoEmptySortedCatalogue(THDsInfo& ds, Node* root, std::vector<Worker>
   std::vector<std::vector<uint32_t>> firstKey(shares, std::vector<uint32_t>(ngroups, kNone));
   auto inParallel = [shares](auto&& body) {
     std::vector<std::thread> pool;
-    for (size_t t = 1; t < shares; ++t) pool.emplace_back(body, t);
+    size_t t = 1;
+    for (; t < shares; ++t) {
+      try {
+        pool.emplace_back(body, t);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    for (size_t rest = t; rest < shares; ++rest) body(rest);  // shares no thread took
     body(size_t{0});
     for (auto& th : pool) th.join();
   };
