@@ -417,35 +417,6 @@ class Walk {
   std::exception_ptr error_;
 };
 
-// Visits every filed entry in depth-first listing order.
-template <typename F>
-void ForEachInWalkOrder(Node* root, F&& f) {
-  struct Frame {
-    Node* node;
-    uint32_t i;
-    Node* child;
-  };
-  std::vector<Frame> stack;
-  stack.push_back({root, 0, root->firstChild});
-  while (!stack.empty()) {
-    Frame& fr = stack.back();
-    if (fr.child && fr.child->pos == fr.i) {
-      Node* c = fr.child;
-      fr.child = c->next;
-      stack.push_back({c, 0, c->firstChild});
-      continue;
-    }
-    if (fr.i < fr.node->nitems) {
-      Node* n = fr.node;
-      const uint32_t i = fr.i++;
-      if (n->items[i].IsFiled()) f(n, i);
-      continue;
-    }
-    stack.pop_back();
-  }
-}
-
-
 // The walk order as runs of consecutive entries of one folder.
 struct Segment {
   Node* node;
@@ -478,6 +449,14 @@ std::vector<Segment> WalkOrderSegments(Node* root) {
     stack.pop_back();
   }
   return out;
+}
+
+// Visits every filed entry in depth-first listing order.
+template <typename F>
+void ForEachInWalkOrder(Node* root, F&& f) {
+  for (const Segment& sg : WalkOrderSegments(root))
+    for (uint32_t i = sg.begin; i < sg.end; ++i)
+      if (sg.node->items[i].IsFiled()) f(sg.node, i);
 }
 
 using ExactIds = std::vector<std::vector<uint32_t>>;  // per worker: local key slot -> exact key id
