@@ -100,7 +100,7 @@ std::string FormatGrouped(int64_t value, const TNumberFormat& f) {
 
 std::string FormatGrouped(int64_t value) { return FormatGrouped(value, CurrentNumberFormat()); }
 
-std::string FormatFileSize(int64_t Bytes, const TNumberFormat& f) {
+std::string FormatFileSizeByDecimalExpansion(int64_t Bytes, const TNumberFormat& f) {
   if (Bytes == 0) return "0 Byte";
   static const struct {
     long double divisor;
@@ -112,6 +112,28 @@ std::string FormatFileSize(int64_t Bytes, const TNumberFormat& f) {
     if (q >= 1.0L) return FormatOneDecimal(q, f) + unit.suffix;
   }
   return FormatGrouped(Bytes, f) + " Byte";
+}
+
+std::string FormatFileSize(int64_t Bytes, const TNumberFormat& f) {
+  // The quotient Bytes / 2^k is exact in binary, so below 10,000 TB its
+  // 18-digit decimal expansion holds every digit that can decide the
+  // rounding, and whole-number arithmetic gives the same text much faster.
+  static const char* const kSuffix[] = {" KB", " MB", " GB", " TB"};
+  if (Bytes < 1024) return FormatFileSizeByDecimalExpansion(Bytes, f);  // 0, Byte texts, negatives
+  if (Bytes >= (static_cast<int64_t>(10000) << 40)) return FormatFileSizeByDecimalExpansion(Bytes, f);
+  int unit = 0;
+  while (unit < 3 && (Bytes >> (10 * (unit + 2))) != 0) ++unit;
+  const unsigned shift = 10u * static_cast<unsigned>(unit + 1);
+  const unsigned __int128 tenths = static_cast<unsigned __int128>(Bytes) * 10u;
+  uint64_t q = static_cast<uint64_t>(tenths >> shift);
+  const unsigned __int128 rest = tenths & ((static_cast<unsigned __int128>(1) << shift) - 1);
+  if (rest * 2 >= (static_cast<unsigned __int128>(1) << shift)) ++q;  // a half goes up
+  std::string out;
+  AppendGroupedDigits(out, std::to_string(q / 10), f);
+  out += f.DecimalSeparator;
+  out += static_cast<char>('0' + q % 10);
+  out += kSuffix[unit];
+  return out;
 }
 
 std::string FormatFileSize(int64_t Bytes) { return FormatFileSize(Bytes, CurrentNumberFormat()); }

@@ -21,6 +21,9 @@ void SetCurrentNumberFormat(const TNumberFormat& format);
 // "0 Byte", "1,023 Byte", "1.3 KB", "1,024.0 KB", ... "1,024.0 TB".
 std::string FormatFileSize(int64_t Bytes);
 std::string FormatFileSize(int64_t Bytes, const TNumberFormat& format);
+// The same text, always through the quotient's 18-digit decimal expansion
+// (the fast path above must agree with it).
+std::string FormatFileSizeByDecimalExpansion(int64_t Bytes, const TNumberFormat& format);
 
 // The picture "#,##0": grouped integer, minus sign when negative.
 std::string FormatGrouped(int64_t value, const TNumberFormat& format);

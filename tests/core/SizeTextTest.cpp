@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "NumberFormat.h"
 
@@ -47,6 +48,33 @@ TEST(FormatFileSize, HalfTenthsRoundAwayFromZeroAtEveryUnit) {
   EXPECT_EQ(FormatFileSize(1073741824LL * 7 + 805306368LL, kEnglish), "7.8 GB");  // 7.75
   EXPECT_EQ(FormatFileSize(1024LL * 999 + 972, kEnglish), "999.9 KB");            // 999.949...
   EXPECT_EQ(FormatFileSize(1024LL * 999 + 973, kEnglish), "1,000.0 KB");          // 999.950...
+}
+
+TEST(FormatFileSize, WholeNumberPathAgreesWithTheDecimalExpansion) {
+  std::vector<int64_t> values;
+  for (int k = 10; k <= 62; ++k) {
+    const int64_t p = int64_t{1} << k;
+    for (int64_t d = -3; d <= 3; ++d) values.push_back(p + d);
+    // Around every half tenth of the unit: x.x5 - 1, x.x5, x.x5 + 1 bytes.
+    const int unitShift = k < 20 ? 10 : k < 30 ? 20 : k < 40 ? 30 : 40;
+    const int64_t unit = int64_t{1} << unitShift;
+    const int64_t half = unit / 20;
+    values.push_back(p + half - 1);
+    values.push_back(p + half);
+    values.push_back(p + half + 1);
+    (void)unit;
+  }
+  uint64_t s = 88172645463325252ull;
+  for (int i = 0; i < 200000; ++i) {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    values.push_back(static_cast<int64_t>(s >> (1 + (s & 63) % 63)));
+  }
+  values.push_back((int64_t{10000} << 40) - 1);
+  values.push_back(int64_t{10000} << 40);
+  for (int64_t v : values)
+    ASSERT_EQ(FormatFileSize(v, kEnglish), FormatFileSizeByDecimalExpansion(v, kEnglish)) << v;
 }
 
 TEST(FormatFileSize, UsesTheGivenSeparators) {
