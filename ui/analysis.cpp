@@ -1,5 +1,7 @@
 #include "analysis.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -503,16 +505,26 @@ void TExtViewForm::SetCheckedFromSettings(QCheckBox* box, bool checked) {
 void TExtViewForm::LoadSettings() {
   const TIniFile ini(SettingsPathBytes());
   const std::string lastFind = ini.ReadString(kGeneral, kLastFind, "");
-  if (!lastFind.empty()) {
+  struct stat st;
+  if (!lastFind.empty() && ::stat(lastFind.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    // Keep the bytes: a folder name that is not valid UTF-8 cannot make the
+    // round trip through the text of the field.
     const QString folder = QFile::decodeName(QByteArray::fromStdString(lastFind));
-    if (QFileInfo(folder).isDir()) txtFolder->setText(folder);
+    txtFolder->setText(folder);
+    folderBytes_ = lastFind;
+    folderBytesText_ = folder;
   }
   SetCheckedFromSettings(cbxlibAutoLoad, ini.ReadBool(kGeneral, kAutoLoadLib, true));
   SetCheckedFromSettings(cbxLibAutoSave, ini.ReadBool(kGeneral, kAutoSaveLib, true));
 }
 
+std::string TExtViewForm::FolderBytes(const QString& folder) const {
+  if (!folderBytes_.empty() && folder == folderBytesText_) return folderBytes_;
+  return QFile::encodeName(folder).toStdString();
+}
+
 void TExtViewForm::SaveLastFolder(const QString& folder) {
-  TIniFile(SettingsPathBytes()).WriteString(kGeneral, kLastFind, QFile::encodeName(folder).toStdString());
+  TIniFile(SettingsPathBytes()).WriteString(kGeneral, kLastFind, FolderBytes(folder));
 }
 
 void TExtViewForm::cbxlibAutoLoadClick() {
@@ -555,7 +567,7 @@ void TExtViewForm::aFindExtExecute() {
     if (!DsInfo) DsInfo = std::make_unique<THDsInfo>();
     DsInfo->Clear();
     DsInfo->SetSorted(true);
-    const bool cancelled = RunScan(QFile::encodeName(folder).toStdString());
+    const bool cancelled = RunScan(FolderBytes(folder));
     FillExtList();
     AppendToMemo(FormatText(
         LoadStr(res::SSummary),

@@ -178,6 +178,9 @@ class TExtViewForm : public QWidget {
   // thrown here so that LoadSettings stops at that point.
   void SetCheckedFromSettings(QCheckBox* box, bool checked);
   std::string SettingsPathBytes() const;
+  // The folder text as bytes: the bytes read from the settings file while
+  // the field still shows them, otherwise the text encoded as a file name.
+  std::string FolderBytes(const QString& folder) const;
 
   // Scans DsInfo on a worker thread while the window takes no input; shows
   // the progress dialog when it takes long. Returns true when the user
@@ -192,6 +195,8 @@ class TExtViewForm : public QWidget {
   bool scanning_ = false;
   bool deferErrors_ = false;
   std::exception_ptr deferredError_;
+  std::string folderBytes_;
+  QString folderBytesText_;
 };
 
 }  // namespace extscan

@@ -317,6 +317,28 @@ class TestAnalysisRun : public QObject {
     QVERIFY(found);
   }
 
+  // A last folder whose name is not valid UTF-8 is shown decoded, scanned by
+  // its bytes and written back byte for byte.
+  void lastFolderNotUtf8IsScannedByItsBytes() {
+    TWindowFixture fx;
+    const QByteArray folder = QFile::encodeName(fx.Root()) + "/dir\xff\xfe";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    const int fd = ::open((folder + "/a.txt").constData(), O_CREAT | O_WRONLY, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "abcd", 4), ssize_t(4));
+    ::close(fd);
+    const QByteArray settings = "[GENERAL]\r\nLASTFIND=" + folder + "\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n";
+    fx.WriteSettings(settings);
+    auto w = fx.MakeWindow();
+    QCOMPARE(w->txtFolder->text(), QFile::decodeName(folder));
+    w->aFindExt->trigger();
+    QCOMPARE(Column(w->ExtModel(), 0), QStringList({".txt"}));
+    QCOMPARE(Column(w->ExtModel(), 1), QStringList({"1"}));
+    QCOMPARE(w->DsInfo->Items(0)->Items(0)->FullPath(), (folder + "/a.txt").toStdString());
+    QCOMPARE(fx.ReadSettings(), settings);
+    QVERIFY(fx.Messages.Shown.isEmpty());
+  }
+
   void failedSettingsWriteEndsTheRun() {
     TWindowFixture fx;
     MakeSmallTree(fx);
