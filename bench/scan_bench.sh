@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Times extscan-cli against find, du, gdu and dust on the same folder tree, in one
+# Times extscan-cli against find, du, gdu and dust, and against plain-walk (the same
+# parallel walk keeping nothing: the floor), on the same folder tree, in one
 # hyperfine run, and reports each peer's time as a ratio to extscan-cli's. Then measures
 # peak memory (maximum resident set size) and reports extscan-cli's bytes per file.
 #
@@ -100,6 +101,18 @@ gen_tree_bin() {
   echo "$build_dir/bench/gen_tree-standalone"
 }
 
+plain_walk_bin() {
+  if [[ -n ${EXTSCAN_PLAIN_WALK:-} ]]; then echo "$EXTSCAN_PLAIN_WALK"; return; fi
+  if configure && cmake --build "$build_dir" --target plain_walk >"$work/build-plain.log" 2>&1; then
+    echo "$build_dir/bench/plain_walk"
+    return
+  fi
+  mkdir -p "$build_dir/bench"
+  "${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -pthread "$here/plain_walk.cpp" -o "$build_dir/bench/plain_walk-standalone" >&2 ||
+    return 1
+  echo "$build_dir/bench/plain_walk-standalone"
+}
+
 # --- tree ---------------------------------------------------------------------------------
 cached=0
 if [[ -z $tree ]]; then
@@ -159,6 +172,10 @@ add() { # add NAME ARGV...: benchmark ARGV when one trial run on the tree succee
 echo "warming the cache ..."
 find "$tree" >/dev/null 2>&1 || true
 add extscan-cli "${pin[@]}" "$cli" "${cli_opts[@]}" "$tree" || die "extscan-cli fails on $tree"
+# The floor: the same walk that keeps nothing (bench/plain_walk.cpp).
+if plain=$(plain_walk_bin); then
+  add plain-walk "${pin[@]}" "$plain" "${cli_opts[@]}" "$tree" || true
+fi
 add find "${pin[@]}" find "$tree" -printf '%s %f\n' || true
 add du "${pin[@]}" du -s --apparent-size "$tree" || true
 if command -v gdu >/dev/null; then
