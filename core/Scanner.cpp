@@ -24,6 +24,7 @@
 #include <mutex>
 #include <numeric>
 #include <thread>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "Collation.h"
@@ -649,7 +650,9 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
       exactId[w].push_back(it->second);
     }
   }
-  if (Sorted && Count() == 0 && Duplicates == 0)
+  // The one-sort build stands in for Find, InsertItem and CompareStrings, so
+  // it is only taken where those are the catalogue's own.
+  if (Sorted && Count() == 0 && Duplicates == 0 && typeid(*this) == typeid(THDsInfo))
     MergeIntoEmptySortedCatalogue(*this, root, workers, exactId, exactKeys, std::min(threads, 64));
   else
     MergeKeyByKey(*this, root, exactId, exactKeys);

@@ -420,6 +420,30 @@ TEST(Scan, ParallelWalkEqualsTheSequentialDepthFirstWalk) {
   }
 }
 
+// A catalogue with its own comparison (here: byte order, case significant)
+// gets its groups through that comparison.
+class TByteOrderCatalogue : public THDsInfo {
+ public:
+  int32_t CompareStrings(std::string_view S1, std::string_view S2) override {
+    const int c = S1.compare(S2);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+};
+
+TEST(Scan, OverriddenComparisonIsUsed) {
+  TempTree t;
+  t.File("a.\xc3\xa4", 1);  // .ä
+  t.File("b.\xc3\x84", 1);  // .Ä: equal to .ä for the default comparison
+  t.File("c.b", 1);
+  t.File("d.B", 1);  // lower-cased to .b
+  TByteOrderCatalogue ds;
+  ds.SetSorted(true);
+  ds.Scan(t.Root());
+  std::vector<std::string> exts;
+  for (int32_t i = 0; i < ds.Count(); ++i) exts.push_back(ds.Items(i)->Ext);
+  EXPECT_EQ(exts, (std::vector<std::string>{".b", ".\xc3\x84", ".\xc3\xa4"}));
+}
+
 TEST(Scan, UnsortedCatalogueKeepsGroupsInFirstMetOrder) {
   TempTree t;
   BuildOrderTree(t);
