@@ -2,6 +2,7 @@
 // catalogue, one line per extension group (and optionally per file).
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
