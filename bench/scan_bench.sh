@@ -88,29 +88,20 @@ else
 fi
 [[ -x $cli ]] || die "extscan-cli not found or not executable: $cli"
 
-gen_tree_bin() {
-  if [[ -n ${EXTSCAN_GEN_TREE:-} ]]; then echo "$EXTSCAN_GEN_TREE"; return; fi
-  if configure && cmake --build "$build_dir" --target gen_tree >"$work/build-gen.log" 2>&1; then
-    echo "$build_dir/bench/gen_tree"
-    return
-  fi
-  # gen_tree needs nothing from the project; build it on its own when the project does not.
-  mkdir -p "$build_dir/bench"
-  "${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -pthread "$here/gen_tree.cpp" -o "$build_dir/bench/gen_tree-standalone" >&2 ||
-    die "cannot build gen_tree"
-  echo "$build_dir/bench/gen_tree-standalone"
-}
-
-plain_walk_bin() {
-  if [[ -n ${EXTSCAN_PLAIN_WALK:-} ]]; then echo "$EXTSCAN_PLAIN_WALK"; return; fi
-  if configure && cmake --build "$build_dir" --target plain_walk >"$work/build-plain.log" 2>&1; then
-    echo "$build_dir/bench/plain_walk"
+# bench_bin NAME OVERRIDE: the path of bench tool NAME (bench/NAME.cpp), OVERRIDE when set.
+# The tools need nothing from the project: when the project does not build, they are
+# compiled on their own.
+bench_bin() {
+  local name=$1 override=$2
+  if [[ -n $override ]]; then echo "$override"; return; fi
+  if configure && cmake --build "$build_dir" --target "$name" >"$work/build-$name.log" 2>&1; then
+    echo "$build_dir/bench/$name"
     return
   fi
   mkdir -p "$build_dir/bench"
-  "${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -pthread "$here/plain_walk.cpp" -o "$build_dir/bench/plain_walk-standalone" >&2 ||
+  "${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -pthread "$here/$name.cpp" -o "$build_dir/bench/$name-standalone" >&2 ||
     return 1
-  echo "$build_dir/bench/plain_walk-standalone"
+  echo "$build_dir/bench/$name-standalone"
 }
 
 # --- tree ---------------------------------------------------------------------------------
@@ -125,7 +116,7 @@ stamp=$tree.gen_tree.txt   # gen_tree's report, written once the tree is complet
 
 generate() {
   local gen
-  gen=$(gen_tree_bin)
+  gen=$(bench_bin gen_tree "${EXTSCAN_GEN_TREE:-}") || die "cannot build gen_tree"
   echo "generating $files files in $tree ..."
   "$gen" --files "$files" "$tree" >"$stamp.tmp" || die "gen_tree failed"
   mv "$stamp.tmp" "$stamp"
@@ -173,7 +164,7 @@ echo "warming the cache ..."
 find "$tree" >/dev/null 2>&1 || true
 add extscan-cli "${pin[@]}" "$cli" "${cli_opts[@]}" "$tree" || die "extscan-cli fails on $tree"
 # The floor: the same walk that keeps nothing (bench/plain_walk.cpp).
-if plain=$(plain_walk_bin); then
+if plain=$(bench_bin plain_walk "${EXTSCAN_PLAIN_WALK:-}"); then
   add plain-walk "${pin[@]}" "$plain" "${cli_opts[@]}" "$tree" || true
 fi
 add find "${pin[@]}" find "$tree" -printf '%s %f\n' || true
