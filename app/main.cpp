@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "AppInfo.h"
+#include "GioLauncher.h"
 #include "QtPlatformServices.h"
 #include "analysis.h"
 
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
   extscan::TQtMessageBoxes messages;
   extscan::TQtFolderPicker folderPicker;
   extscan::TQtSaveDialog saveDialog;
-  extscan::TQtProgramLauncher launcher;
+  extscan::TGioProgramLauncher launcher;
   extscan::TSteadyClock clock;
 
   extscan::TFormEnvironment environment;

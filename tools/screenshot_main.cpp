@@ -18,6 +18,7 @@
 
 #include "HCoreClasses.h"
 #include "ListModels.h"
+#include "GioLauncher.h"
 #include "QtPlatformServices.h"
 #include "ScanProgressDialog.h"
 #include "analysis.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
   TPrintedMessages messages;
   extscan::TQtFolderPicker folderPicker;
   extscan::TQtSaveDialog saveDialog;
-  extscan::TQtProgramLauncher launcher;
+  extscan::TGioProgramLauncher launcher;
   extscan::TSteadyClock clock;
   extscan::TFormEnvironment env;
   env.Messages = &messages;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -49,17 +50,37 @@ class ISaveDialog {
   virtual std::optional<QString> GetSaveFileName(QWidget* parent, const QString& fileName) = 0;
 };
 
-// Hands a file or folder to another program and returns at once; the result
-// of the hand-off is not examined.
+// Which program a hand-off goes to.
+enum class TProgramRole {
+  TextEditor,   // the desktop's plain-text editor, for any file
+  FileDefault,  // the default application of the file's content type
+  FileManager,  // the file browser, for a folder
+  Spreadsheet,  // the spreadsheet program, for a workbook
+  WebBrowser,   // the default browser, for an http(s) address
+};
+
+// What became of a hand-off.
+struct TLaunchResult {
+  enum class TStatus {
+    Started,      // the program was started; it runs on its own
+    NoProgram,    // no program for the role was found
+    StartFailed,  // the program was found but could not be started
+  };
+  TStatus Status = TStatus::Started;
+  QString Program;  // the program's name, when one was found
+  QString Error;    // why it could not be started
+  bool Ok() const { return Status == TStatus::Started; }
+};
+
+// Hands a file, folder or address to another program and returns at once,
+// without waiting for it. The target goes to the program as one argument,
+// unchanged and never through a shell. Paths are raw bytes.
 class IProgramLauncher {
  public:
   virtual ~IProgramLauncher() = default;
-  // The desktop's plain-text editor with the path as its argument, unchanged.
-  virtual void OpenInTextEditor(const QString& path) = 0;
-  // The file's default action (its associated program).
-  virtual void OpenWithDefaultProgram(const QString& path) = 0;
-  // The folder in the desktop's file browser.
-  virtual void OpenFolder(const QString& path) = 0;
+  // The name of the program that would get the target; empty when none.
+  virtual QString FindProgram(TProgramRole role, const std::string& target) = 0;
+  virtual TLaunchResult Open(TProgramRole role, const std::string& target) = 0;
 };
 
 // A monotonic millisecond counter; it may wrap around at 2^32.

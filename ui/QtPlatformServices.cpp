@@ -1,10 +1,8 @@
 #include "QtPlatformServices.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QToolButton>
-#include <QUrl>
 
 #include <chrono>
 
@@ -49,20 +47,6 @@ std::optional<QString> TQtSaveDialog::GetSaveFileName(QWidget* parent, const QSt
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
   return files.first();
-}
-
-void TQtProgramLauncher::OpenInTextEditor(const QString& path) {
-  // First cut: the desktop's handler for the file. The file actions decide
-  // which plain-text editor gets the path.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-void TQtProgramLauncher::OpenWithDefaultProgram(const QString& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-void TQtProgramLauncher::OpenFolder(const QString& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 uint32_t TSteadyClock::TickCount() {

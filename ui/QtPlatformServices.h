@@ -23,13 +23,6 @@ class TQtSaveDialog : public ISaveDialog {
   std::optional<QString> GetSaveFileName(QWidget* parent, const QString& fileName) override;
 };
 
-class TQtProgramLauncher : public IProgramLauncher {
- public:
-  void OpenInTextEditor(const QString& path) override;
-  void OpenWithDefaultProgram(const QString& path) override;
-  void OpenFolder(const QString& path) override;
-};
-
 class TSteadyClock : public IClock {
  public:
   uint32_t TickCount() override;

@@ -48,9 +48,8 @@ class TNoSave : public extscan::ISaveDialog {
 };
 class TNoLaunch : public extscan::IProgramLauncher {
  public:
-  void OpenInTextEditor(const QString&) override {}
-  void OpenWithDefaultProgram(const QString&) override {}
-  void OpenFolder(const QString&) override {}
+  QString FindProgram(extscan::TProgramRole, const std::string&) override { return {}; }
+  extscan::TLaunchResult Open(extscan::TProgramRole, const std::string&) override { return {}; }
 };
 class TClock : public extscan::IClock {
  public:

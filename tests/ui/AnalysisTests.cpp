@@ -580,5 +580,5 @@ class TestAnalysisRun : public QObject {
   }
 };
 
-EXTSCAN_REGISTER_TEST(TestAnalysisRun);
+EXTSCAN_TEST_MAIN(TestAnalysisRun)
 #include "AnalysisTests.moc"

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,17 +53,50 @@ class TScriptedFolderPicker : public IFolderPicker {
   QList<TFolderRequest> Requests;
 };
 
-class TNoSaveDialog : public ISaveDialog {
+// Answers the save dialog as scripted and records the preset file names.
+class TScriptedSaveDialog : public ISaveDialog {
  public:
-  std::optional<QString> GetSaveFileName(QWidget*, const QString&) override { return std::nullopt; }
+  std::optional<QString> GetSaveFileName(QWidget*, const QString& fileName) override {
+    Requests.append(fileName);
+    if (OnShow) OnShow();
+    return Answer;
+  }
+  std::optional<QString> Answer;  // nullopt: the user cancels
+  std::function<void()> OnShow;   // runs while the dialog is up
+  QStringList Requests;
 };
 
+// Records every hand-off; a role can be made to have no program, or one that
+// fails to start.
 class TRecordingLauncher : public IProgramLauncher {
  public:
-  void OpenInTextEditor(const QString& path) override { Calls.append("editor:" + path); }
-  void OpenWithDefaultProgram(const QString& path) override { Calls.append("default:" + path); }
-  void OpenFolder(const QString& path) override { Calls.append("folder:" + path); }
-  QStringList Calls;
+  struct TCall {
+    TProgramRole Role;
+    std::string Target;
+    bool operator==(const TCall&) const = default;
+  };
+  QString FindProgram(TProgramRole role, const std::string& target) override {
+    Finds.push_back({role, target});
+    return Missing.count(role) ? QString() : QStringLiteral("fake-program");
+  }
+  TLaunchResult Open(TProgramRole role, const std::string& target) override {
+    Calls.push_back({role, target});
+    TLaunchResult result;
+    if (Missing.count(role)) {
+      result.Status = TLaunchResult::TStatus::NoProgram;
+      return result;
+    }
+    result.Program = QStringLiteral("fake-program");
+    if (Failing.count(role)) {
+      result.Status = TLaunchResult::TStatus::StartFailed;
+      result.Error = QStringLiteral("no such file");
+    }
+    return result;
+  }
+  std::vector<TCall> Calls;
+  std::vector<TCall> Finds;
+  std::set<TProgramRole> Missing;
+  std::set<TProgramRole> Failing;
 };
 
 // Gives the scripted readings in turn, then keeps giving the last one.
@@ -156,7 +190,7 @@ class TWindowFixture {
 
   TRecordingMessages Messages;
   TScriptedFolderPicker Picker;
-  TNoSaveDialog SaveDialog;
+  TScriptedSaveDialog SaveDialog;
   TRecordingLauncher Launcher;
   TScriptedClock Clock;
   int ProgressDelayMs = 500;

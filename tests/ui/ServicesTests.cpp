@@ -113,5 +113,5 @@ class TestServices : public QObject {
   }
 };
 
-EXTSCAN_REGISTER_TEST(TestServices);
+EXTSCAN_TEST_MAIN(TestServices)
 #include "ServicesTests.moc"

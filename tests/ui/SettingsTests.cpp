@@ -187,5 +187,5 @@ class TestSettings : public QObject {
   }
 };
 
-EXTSCAN_REGISTER_TEST(TestSettings);
+EXTSCAN_TEST_MAIN(TestSettings)
 #include "SettingsTests.moc"

@@ -1,19 +1,18 @@
-// One test executable for all window tests; each test class registers itself
-// and can be run alone with "--class NAME" (ctest runs them one by one).
+// Each test file is its own test executable: EXTSCAN_TEST_MAIN(Class) at its
+// end gives it a main() that sets up the application and runs the class.
 #pragma once
 
 #include <QObject>
 
-#include <functional>
-#include <memory>
-
 namespace extscan::test {
 
-using TTestFactory = std::function<std::unique_ptr<QObject>()>;
-bool RegisterTestClass(const char* name, TTestFactory factory);
+// The application object, the number separators the tests assume ("," and
+// "."), then the test class. Returns Qt Test's exit code.
+int RunTestClass(int argc, char** argv, QObject* (*make)());
 
 }  // namespace extscan::test
 
-#define EXTSCAN_REGISTER_TEST(Class)                                                   \
-  static const bool registered_##Class = ::extscan::test::RegisterTestClass(           \
-      #Class, [] { return std::unique_ptr<QObject>(std::make_unique<Class>()); })
+#define EXTSCAN_TEST_MAIN(Class)                                                        \
+  int main(int argc, char** argv) {                                                     \
+    return ::extscan::test::RunTestClass(argc, argv, [] { return static_cast<QObject*>(new Class); }); \
+  }

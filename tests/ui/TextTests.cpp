@@ -153,5 +153,5 @@ class TestTexts : public QObject {
   }
 };
 
-EXTSCAN_REGISTER_TEST(TestTexts);
+EXTSCAN_TEST_MAIN(TestTexts)
 #include "TextTests.moc"

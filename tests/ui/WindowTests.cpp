@@ -366,5 +366,5 @@ class TestWindow : public QObject {
   }
 };
 
-EXTSCAN_REGISTER_TEST(TestWindow);
+EXTSCAN_TEST_MAIN(TestWindow)
 #include "WindowTests.moc"
