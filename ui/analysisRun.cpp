@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "HCoreClasses.h"
+#include "LongWork.h"
 #include "ListModels.h"
 #include "ScanProgressDialog.h"
 #include "ScanThread.h"
@@ -21,54 +22,6 @@
 #include "WaitCursor.h"
 
 namespace extscan {
-
-namespace {
-
-// Swallows the user's input to one window while a scan runs, so that no
-// command can start on a half-built catalogue. Other windows (the progress
-// dialog) get their input as usual.
-class TInputBlocker : public QObject {
- public:
-  explicit TInputBlocker(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-  ~TInputBlocker() override { qApp->removeEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!IsUserInput(event->type()) || !watched->isWidgetType()) return false;
-    return static_cast<QWidget*>(watched)->window() == window_;
-  }
-
- private:
-  static bool IsUserInput(QEvent::Type type) {
-    switch (type) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::Wheel:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-      case QEvent::Shortcut:
-      case QEvent::ContextMenu:
-      case QEvent::InputMethod:
-      case QEvent::TouchBegin:
-      case QEvent::TouchUpdate:
-      case QEvent::TouchEnd:
-      case QEvent::TabletPress:
-      case QEvent::TabletRelease:
-      case QEvent::DragEnter:
-      case QEvent::DragMove:
-      case QEvent::Drop:
-        return true;
-      default:
-        return false;
-    }
-  }
-
-  QWidget* window_;
-};
-
-}  // namespace
 
 void TExtViewForm::aFindExtExecute() {
   Guarded([this] {
@@ -112,7 +65,7 @@ bool TExtViewForm::RunScan(const std::string& folder) {
     explicit TScanningFlag(bool& flag) : Flag(flag) { Flag = true; }
     ~TScanningFlag() { Flag = false; }
   } scanningFlag(scanning_);
-  TInputBlocker blocker(this);
+  TLongWork longWork(this);
   // Declared after everything the worker uses, so it is stopped and joined
   // before they go, whatever way this call ends.
   TScanThread worker(env_.Scan, *DsInfo, folder, options);
