@@ -440,6 +440,24 @@ std::vector<std::string> TIniFile::ReadSectionKeys(std::string_view section) con
   return keys;
 }
 
+std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
+    std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> values;
+  Lines lines = LoadForReading(path_);
+  std::optional<SectionRange> range = FindSection(lines, section);
+  if (!range) return values;
+  for (size_t i = range->header + 1; i < range->end; ++i) {
+    Parsed p = ClassifyLine(lines, i);
+    if (p.kind != Kind::kKey) continue;
+    bool seen = false;
+    for (const auto& kv : values) seen = seen || EqualsNoCase(kv.first, p.name);
+    if (!seen) values.emplace_back(std::string(p.name), std::string(CutValue(p.value)));
+  }
+  return values;
+}
+
+void TIniFile::Sync() {}
+
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   Rewrite(Absolute(path_), [&](Lines& lines) { SetKey(lines, section, key, value); });
 }

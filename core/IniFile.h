@@ -32,6 +32,9 @@ class TIniFile {
   bool ReadBool(std::string_view section, std::string_view key, bool def) const;
   // Key names of a section, in file order (empty when absent).
   std::vector<std::string> ReadSectionKeys(std::string_view section) const;
+  // Every key of a section with its value, in file order, from one read of
+  // the file; a repeated key is listed once, with the value ReadString gives.
+  std::vector<std::pair<std::string, std::string>> ReadSectionValues(std::string_view section) const;
 
   // Replaces the key's value in place, or adds the key at the end of its
   // section, or adds the section at the end of the file; creates a missing
@@ -44,8 +47,14 @@ class TIniFile {
   void WriteStrings(std::string_view section,
                     const std::vector<std::pair<std::string, std::string>>& values);
 
+  // While set, writes leave out the flush to the disk (each one is still
+  // complete and atomic); Sync makes all of them durable.
+  void SetDeferSync(bool defer) { deferSync_ = defer; }
+  void Sync();
+
  private:
   std::string path_;
+  bool deferSync_ = false;
 };
 
 }  // namespace extscan

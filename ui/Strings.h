@@ -34,6 +34,15 @@ inline constexpr int SUnknownError = 65320;
 inline constexpr int SConfirmTitle = 65321;
 inline constexpr int SWarningTitle = 65322;
 
+// File actions: "<path>" + text when no program is found; "<program>" + text
+// + "<reason>" when it cannot be started.
+inline constexpr int SNoTextEditor = 65323;
+inline constexpr int SNoDefaultProgram = 65324;
+inline constexpr int SNoFileManager = 65325;
+inline constexpr int SCannotStart = 65326;
+// Summary line: the folder name holds a line break and is not remembered.
+inline constexpr int SFolderNotRemembered = 65327;
+
 }  // namespace extscan::res
 
 namespace extscan {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "PlatformServices.h"
 
@@ -132,6 +134,14 @@ class TExtViewForm : public QWidget {
   // Stores the folder as GENERAL/LASTFIND. Throws on a failed write.
   void SaveLastFolder(const QString& folder);
 
+  // Gives every selected row of lstExt the word, in row order; with
+  // UpdateCatalogue the row's catalogue entry takes it too (the list shows
+  // the entry's word, so the two always agree here). With "AutoSave Lib"
+  // ticked each row's word is written to the library before the next row.
+  void SetSelectedFileType(const std::string& FileType, bool UpdateCatalogue);
+  // Shows the word in the row whose extension is exactly Ext.
+  void ShowFileType(std::string_view Ext, std::string_view FileType);
+
  public slots:
   void FormCreate();
   void btnExitClick();
@@ -141,9 +151,8 @@ class TExtViewForm : public QWidget {
   void cbxLibAutoSaveClick();
   void lstExtSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
 
-  // Commands whose work comes with the classification, the extension
-  // library, the filter export, the reports, the file actions and the About
-  // box; for now they do nothing.
+  // The file actions, the classification and the extension library, the
+  // filter export, the reports and the About box.
   void aShowNotepadExecute();
   void aSetASCIIExecute();
   void aSetBinaryExecute();
@@ -187,6 +196,13 @@ class TExtViewForm : public QWidget {
   // cancelled. Rethrows an error of the scan.
   bool RunScan(const std::string& folder);
   void FillExtList();
+  // Rows of lstExt that are selected, in index order; the first is the
+  // list's item index.
+  std::vector<int> SelectedExtRows() const;
+  // The selected file row's full path as bytes; false with no selected row.
+  bool SelectedFilePath(std::string& path) const;
+  // Hands the path to the role's program; says so when that fails.
+  void OpenWith(TProgramRole role, const std::string& path);
   void AppendToMemo(const QString& text);
 
   TFormEnvironment env_;

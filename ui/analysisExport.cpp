@@ -1,10 +1,39 @@
-// Export INI: the classification as a filter file.
+// Export INI: the classification as a filter file at a place the user
+// chooses. Entries whose word is none of the three are named, one message
+// each, before the dialog, and left out.
 #include "analysis.h"
+
+#include <QFile>
+
+#include "FilterExport.h"
+#include "HCoreClasses.h"
+#include "IniFile.h"
+#include "ListModels.h"
+#include "Strings.h"
 
 namespace extscan {
 
 void TExtViewForm::aExportINIExecute() {
-  Guarded([] {});
+  Guarded([this] {
+    if (!DsInfo) {
+      ShowMessage(TMessageKind::Confirmation, LoadStr(res::SRunAnalysisFirst));
+      return;
+    }
+    const TFilterLists lists = BuildFilterLists(*DsInfo);
+    for (const TUndefinedWord& undefined : lists.Undefined) {
+      // The message breaks its line with a lone CR; a Qt message box needs a
+      // line feed for that.
+      ShowMessage(TMessageKind::Confirmation,
+                  DisplayName(undefined.Ext) + LoadStr(res::STypeOf) +
+                      QString::fromStdString(undefined.Word) + LoadStr(res::SNotDefined) +
+                      QLatin1Char('\n') + LoadStr(res::SIgnored));
+    }
+    const std::optional<QString> target =
+        env_.SaveDialog->GetSaveFileName(this, QStringLiteral("*.ini"));
+    if (!target || target->isEmpty()) return;
+    TIniFile file(QFile::encodeName(*target).toStdString());
+    WriteFilterFile(file, lists);
+  });
 }
 
 }  // namespace extscan

@@ -1,18 +1,102 @@
-// The file list's commands: open a file in the text editor or its default program, open its folder.
+// The file list's commands: open the selected file in the desktop's text
+// editor or with its default program, or open the folder that holds it. The
+// path is the file entry's own bytes, never the text the list shows, so a
+// name that is not valid UTF-8 is checked and opened as it is.
 #include "analysis.h"
+
+#include <sys/stat.h>
+
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include "HCoreClasses.h"
+#include "ListModels.h"
+#include "Strings.h"
 
 namespace extscan {
 
+namespace {
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The text before the last "/"; "/" itself for a file at the root.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+bool TExtViewForm::SelectedFilePath(std::string& path) const {
+  const QModelIndexList rows = lstSub->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return false;
+  const THFileItem* file = subModel_->File(rows.first().row());
+  if (!file) return false;
+  path = file->FullPath();
+  return true;
+}
+
+void TExtViewForm::OpenWith(TProgramRole role, const std::string& path) {
+  const TLaunchResult result = env_.Launcher->Open(role, path);
+  if (result.Ok()) return;
+  QString text;
+  if (result.Status == TLaunchResult::TStatus::NoProgram) {
+    const int id = role == TProgramRole::TextEditor    ? res::SNoTextEditor
+                   : role == TProgramRole::FileManager ? res::SNoFileManager
+                                                       : res::SNoDefaultProgram;
+    text = DisplayName(path) + LoadStr(id);
+  } else {
+    text = DisplayName(path) + QLatin1Char('\n') + result.Program + LoadStr(res::SCannotStart) +
+           result.Error;
+  }
+  ShowMessage(TMessageKind::Warning, text);
+}
+
 void TExtViewForm::aShowNotepadExecute() {
-  Guarded([] {});
+  Guarded([this] {
+    std::string path;
+    if (!SelectedFilePath(path)) return;
+    if (!IsFile(path)) {
+      ShowMessage(TMessageKind::Confirmation, DisplayName(path) + LoadStr(res::SFileMissing));
+      return;
+    }
+    OpenWith(TProgramRole::TextEditor, path);
+  });
 }
 
 void TExtViewForm::aShowLinkExecute() {
-  Guarded([] {});
+  Guarded([this] {
+    std::string path;
+    if (!SelectedFilePath(path)) return;
+    if (!IsFile(path)) {
+      ShowMessage(TMessageKind::Confirmation, DisplayName(path) + LoadStr(res::SFileMissing));
+      return;
+    }
+    OpenWith(TProgramRole::FileDefault, path);
+  });
 }
 
 void TExtViewForm::aShowFolderExecute() {
-  Guarded([] {});
+  Guarded([this] {
+    std::string path;
+    if (!SelectedFilePath(path)) return;
+    const std::string folder = FolderOf(path);
+    if (!IsFolder(folder)) {
+      ShowMessage(TMessageKind::Confirmation, DisplayName(folder) + LoadStr(res::SFolderMissing));
+      return;
+    }
+    OpenWith(TProgramRole::FileManager, folder);
+  });
 }
 
 }  // namespace extscan

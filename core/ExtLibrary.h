@@ -1,0 +1,45 @@
+// The extension library: one file type word per extension, kept in the
+// "EXTLIB" section of the settings file (key: the extension with its dot,
+// value: the word; an empty value means no word). Keys are found without
+// regard to ASCII letter case. The entry of files without an extension is
+// never stored and never loaded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class THDsInfo;
+
+namespace extscan {
+
+class TIniFile;
+
+inline constexpr char kExtLibSection[] = "EXTLIB";
+
+struct TLibraryWord {
+  int32_t Index;     // catalogue entry
+  std::string Word;  // the stored word, exactly as read (never empty)
+};
+
+// The stored words for the catalogue's entries, in catalogue order, from a
+// section read in one go (key, value pairs in file order, first key wins).
+std::vector<TLibraryWord> MatchLibrary(
+    const THDsInfo& catalogue, const std::vector<std::pair<std::string, std::string>>& section);
+
+// Reads the library once and gives every entry with a stored word that word.
+// Entries without one keep theirs. Writes nothing. Returns what was applied.
+std::vector<TLibraryWord> LoadExtLibrary(THDsInfo& catalogue, const TIniFile& settings);
+
+// Stores one extension's word (an empty word as an empty value, keeping the
+// key). Returns false, writing nothing, for the empty extension. Throws
+// EIniWriteError when the write fails.
+bool StoreLibraryWord(TIniFile& settings, std::string_view ext, std::string_view word);
+
+// Stores the word of every entry that has an extension and a word, in one
+// replacement of the file: a failure leaves the file as it was. Entries
+// without a word leave their stored word alone.
+void SaveExtLibrary(const THDsInfo& catalogue, TIniFile& settings);
+
+}  // namespace extscan
