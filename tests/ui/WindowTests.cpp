@@ -139,7 +139,9 @@ class TestWindow : public QObject {
         QCOMPARE(!c.Button->icon().isNull(), c.Button == w->BitBtn2);
       }
     }
-    QVERIFY(fx.Messages.Shown.isEmpty());
+    // Before the first analysis the commands that need one only say so.
+    for (const TShownMessage& shown : fx.Messages.Shown)
+      QCOMPARE(shown.Message.Text, LoadStr(res::SRunAnalysisFirst));
   }
 
   void layoutAt96Dpi() {
