@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "AppInfo.h"
@@ -181,8 +182,18 @@ void TExtViewForm::aSelectFolderExecute() {
 }
 
 bool TExtViewForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lstExt && event->type() == QEvent::KeyPress)
-    lstExtKeyDown(static_cast<QKeyEvent*>(event));
+  if (watched == lstExt && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    lstExtKeyDown(key);
+    // In a list of rows Left and Right scroll sideways; they never move a
+    // cell cursor, which would also move the selection.
+    if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) {
+      QScrollBar* bar = lstExt->horizontalScrollBar();
+      bar->triggerAction(key->key() == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
+                                                    : QAbstractSlider::SliderSingleStepAdd);
+      return true;
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 
