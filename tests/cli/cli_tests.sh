@@ -56,5 +56,19 @@ printf '%s\n' "$got" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1; check "output is
 check "file lines" 9 "$(printf '%s\n' "$got" | grep -c "^$(printf '\t')[^$(printf '\t')]*/")"
 check "same result with one thread" "$got" "$("$CLI" --files --threads 1 "$tmp/t")"
 
+# A failed write of the output exits 1, so that a truncated listing is never
+# taken for a whole one; also when the listing is far larger than any buffer.
+if [ -c /dev/full ]; then
+  "$CLI" "$tmp/t" >/dev/full 2>/dev/null; check "write error exits 1" 1 $?
+  mkdir "$tmp/big"
+  long=$(printf '%0250d' 0)
+  for i in $(seq 1000 4999); do : > "$tmp/big/$i$long"; done
+  size=$("$CLI" --files "$tmp/big" | wc -c)
+  check "the big listing is over 1 MiB" 1 $((size > 1048576))
+  "$CLI" --files "$tmp/big" >/dev/full 2>/dev/null; check "write error in a big listing exits 1" 1 $?
+else
+  echo "SKIP write errors: no /dev/full here"
+fi
+
 echo "cli: $passes passed, $fails failed"
 [ "$fails" -eq 0 ]
