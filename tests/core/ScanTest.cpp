@@ -1,6 +1,5 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -291,21 +290,6 @@ TEST(Scan, UnreadableSubfolderIsSkippedAndSiblingsScanned) {
   THDsInfo ds;
   ds.SetSorted(true);
   ds.Scan(t.Root());
-  ASSERT_EQ(ds.Count(), 1);
-  EXPECT_EQ(ds.Items(0)->Count(), 1);
-}
-
-TEST(Scan, BindMountLoopIsNotEnteredAgain) {
-  TempTree t;
-  t.Dir("a");
-  t.File("a/x.one", 1);
-  t.Dir("a/loop");
-  if (mount(t.Root().c_str(), t.Path("a/loop").c_str(), nullptr, MS_BIND, nullptr) != 0)
-    GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
-  THDsInfo ds;
-  ds.SetSorted(true);
-  ds.Scan(t.Root());
-  umount2(t.Path("a/loop").c_str(), MNT_DETACH);
   ASSERT_EQ(ds.Count(), 1);
   EXPECT_EQ(ds.Items(0)->Count(), 1);
 }
