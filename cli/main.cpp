@@ -32,7 +32,8 @@ const char kUsage[] =
     "  --threads N   walk with N threads (default: one per available core)\n"
     "  --help        show this text\n"
     "\n"
-    "Exit status: 0 done, 1 FOLDER missing or not a folder, 2 bad usage.\n";
+    "Exit status: 0 done; 1 FOLDER missing or not a folder, or the output could\n"
+    "not be written in full (the listing is then incomplete); 2 bad usage.\n";
 
 // Length of the valid UTF-8 sequence at p, or 0.
 size_t Utf8SequenceLength(const unsigned char* p, size_t left) {
@@ -174,5 +175,7 @@ int main(int argc, char** argv) {
   out += "total\t" + std::to_string(catalogue.Count()) + '\t' + std::to_string(catalogue.FileCount()) +
          '\t' + std::to_string(total) + '\t' + FormatFileSize(total) + '\n';
   flush();
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  // A write that failed earlier leaves only the stream's error flag behind
+  // (the final fflush may have nothing left to write), so ask for both.
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

@@ -23,6 +23,9 @@ printf '' > "$tmp/t/sub/new"$'\n'"line"
 printf 'x' > "$tmp/t/bad$(printf '\377').b$(printf '\376')"
 printf '\xed\x95\x9c' > "$tmp/t/한글.dat"
 head -c 2048 /dev/zero > "$tmp/t/sub/k.dat"
+: > "$tmp/t/sub/cr"$'\r'"name.txt"
+: > "$tmp/t/sub/surrogate"$'\xed\xa0\x80'     # U+D800, not allowed in UTF-8
+: > "$tmp/t/sub/overlong"$'\xe0\x80\xaf'      # "/" in three bytes, not allowed in UTF-8
 
 # Exit codes and messages.
 "$CLI" >/dev/null 2>&1; check "no folder exits 2" 2 $?
@@ -36,7 +39,7 @@ case "$err" in *"$tmp/missing"*) passes=$((passes + 1)) ;; *) fails=$((fails + 1
 "$CLI" --help | grep -q -- '--threads'; check "help describes --threads" 0 $?
 
 # Group lines in catalogue order, escaped fields, the total line.
-expected="$(printf '\t1\t0\t0 Byte\n.b\\xFE\t1\t1\t1 Byte\n.dat\t2\t2051\t2.0 KB\n.txt\t2\t8\t8 Byte\ntotal\t4\t6\t2060\t2.0 KB')"
+expected="$(printf '\t3\t0\t0 Byte\n.b\\xFE\t1\t1\t1 Byte\n.dat\t2\t2051\t2.0 KB\n.txt\t3\t8\t8 Byte\ntotal\t4\t9\t2060\t2.0 KB')"
 check "group lines" "$expected" "$("$CLI" "$tmp/t")"
 
 got=$("$CLI" --files --threads 3 "$tmp/t/")
@@ -45,9 +48,27 @@ printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/sub/tab\\tname.txt\t5\t5 Byte
 printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/Back\\\\slash.TXT\t3\t3 Byte' "$tmp")"; check "backslash escaped" 0 $?
 printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/bad\\xFF.b\\xFE\t1\t1 Byte' "$tmp")"; check "invalid bytes as hex" 0 $?
 printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/한글.dat\t3\t3 Byte' "$tmp")"; check "valid UTF-8 kept" 0 $?
+printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/sub/cr\\rname.txt\t0\t0 Byte' "$tmp")"; check "carriage return escaped" 0 $?
+printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/sub/surrogate\\xED\\xA0\\x80\t0\t0 Byte' "$tmp")"; check "surrogate as hex" 0 $?
+printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/sub/overlong\\xE0\\x80\\xAF\t0\t0 Byte' "$tmp")"; check "overlong form as hex" 0 $?
+printf '%s\n' "$got" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1; check "output is valid UTF-8" 0 $?
 # A file line's path always holds a "/"; the group line of the empty key also starts with a tab.
-check "file lines" 6 "$(printf '%s\n' "$got" | grep -c "^$(printf '\t')[^$(printf '\t')]*/")"
+check "file lines" 9 "$(printf '%s\n' "$got" | grep -c "^$(printf '\t')[^$(printf '\t')]*/")"
 check "same result with one thread" "$got" "$("$CLI" --files --threads 1 "$tmp/t")"
+
+# A failed write of the output exits 1, so that a truncated listing is never
+# taken for a whole one; also when the listing is far larger than any buffer.
+if [ -c /dev/full ]; then
+  "$CLI" "$tmp/t" >/dev/full 2>/dev/null; check "write error exits 1" 1 $?
+  mkdir "$tmp/big"
+  long=$(printf '%0250d' 0)
+  for i in $(seq 1000 4999); do : > "$tmp/big/$i$long"; done
+  size=$("$CLI" --files "$tmp/big" | wc -c)
+  check "the big listing is over 1 MiB" 1 $((size > 1048576))
+  "$CLI" --files "$tmp/big" >/dev/full 2>/dev/null; check "write error in a big listing exits 1" 1 $?
+else
+  echo "SKIP write errors: no /dev/full here"
+fi
 
 echo "cli: $passes passed, $fails failed"
 [ "$fails" -eq 0 ]

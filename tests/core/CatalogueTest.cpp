@@ -290,4 +290,24 @@ TEST(ExtensionKey, LastDotAndAsciiLowerCase) {
   for (const auto& c : cases) EXPECT_EQ(ExtensionKey(c.name), c.key) << c.name;
 }
 
+// ---- The catalogue's cached total ----------------------------------------
+// Once read, the total is cached: a group added later does not change it
+// until Clear drops the cache.
+TEST(CatalogueTotal, StaysCachedUntilClear) {
+  THDsInfo ds;
+  ds.SetSorted(true);
+  auto a = Group(".a", 1, &ds.Store(), 10);
+  ds.Add(a);
+  EXPECT_EQ(ds.GetTotalSize(), 10);
+  auto b = Group(".b", 2, &ds.Store(), 100);
+  ds.Add(b);
+  EXPECT_EQ(ds.GetTotalSize(), 10) << "a group added after the total was read is not in it";
+  ds.Clear();
+  EXPECT_EQ(ds.TotalSize, 10) << "Clear keeps the old value until the next read";
+  auto c = Group(".c", 1, &ds.Store(), 7);
+  ds.Add(c);
+  EXPECT_EQ(ds.GetTotalSize(), 7) << "after Clear the total is computed afresh";
+}
+// ---- end of the catalogue's cached total ---------------------------------
+
 }  // namespace

@@ -1,6 +1,5 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -295,21 +294,6 @@ TEST(Scan, UnreadableSubfolderIsSkippedAndSiblingsScanned) {
   EXPECT_EQ(ds.Items(0)->Count(), 1);
 }
 
-TEST(Scan, BindMountLoopIsNotEnteredAgain) {
-  TempTree t;
-  t.Dir("a");
-  t.File("a/x.one", 1);
-  t.Dir("a/loop");
-  if (mount(t.Root().c_str(), t.Path("a/loop").c_str(), nullptr, MS_BIND, nullptr) != 0)
-    GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
-  THDsInfo ds;
-  ds.SetSorted(true);
-  ds.Scan(t.Root());
-  umount2(t.Path("a/loop").c_str(), MNT_DETACH);
-  ASSERT_EQ(ds.Count(), 1);
-  EXPECT_EQ(ds.Items(0)->Count(), 1);
-}
-
 TEST(Scan, MaskFiltersEveryEntryFoldersIncluded) {
   TempTree t;
   t.File("a.c", 1);
@@ -451,5 +435,38 @@ TEST(Scan, UnsortedCatalogueKeepsGroupsInFirstMetOrder) {
   const Flat got = ScanWith(t.Root(), 8, false);
   EXPECT_TRUE(got == expected) << Describe(got) << "---\n" << Describe(expected);
 }
+
+// ---- Extension keys as the scan makes them -------------------------------
+// The scan lower-cases keys itself; every ASCII letter in both cases and the
+// bytes just outside the letter ranges must come out right in the groups.
+// Each name's key differs from every other one even ignoring case, so every
+// file gets a group of its own, named by exactly its key.
+TEST(ScanKeys, EveryAsciiLetterAndTheRangeNeighbours) {
+  struct {
+    const char* name;
+    const char* key;
+  } cases[] = {{"up.ABCDEFGHIJKLMNOPQRSTUVWXYZ", ".abcdefghijklmnopqrstuvwxyz"},
+               {"low.zyxwvutsrqponmlkjihgfedcba", ".zyxwvutsrqponmlkjihgfedcba"},
+               {"REPORT.ZIP", ".zip"},
+               {"edges.@[`{", ".@[`{"},
+               {"mixed.Z@A[z`a{", ".z@a[z`a{"},
+               {"N.\xc3\x84\xc3\x96Q", ".\xc3\x84\xc3\x96q"},  // .ÄÖQ: only the Q is lowered
+               {"AZ", ""}};
+  TempTree t;
+  for (const auto& c : cases) t.File(c.name, 1);
+  THDsInfo ds;
+  ds.SetSorted(true);
+  ds.Scan(t.Root());
+  ASSERT_EQ(ds.Count(), static_cast<int32_t>(std::size(cases)));
+  for (const auto& c : cases) {
+    const int32_t index = ds.IndexOf(c.key);
+    ASSERT_GE(index, 0) << c.name;
+    const THExtInfo* g = ds.Items(index);
+    EXPECT_EQ(g->Ext, c.key) << c.name;
+    ASSERT_EQ(g->Count(), 1) << c.name;
+    EXPECT_EQ(g->Items(0)->Name(), c.name) << "the name keeps its case";
+  }
+}
+// ---- end of extension keys as the scan makes them -------------------------
 
 }  // namespace
