@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libicu-dev libglib2.0-dev libxlsxwriter-dev libminizip-dev
+  libicu-dev libglib2.0-dev shared-mime-info libxlsxwriter-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum xvfb xauth x11-apps imagemagick
   hyperfine time gdu
