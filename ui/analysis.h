@@ -203,6 +203,8 @@ class TExtViewForm : public QWidget {
   bool SelectedFilePath(std::string& path) const;
   // Hands the path to the role's program; says so when that fails.
   void OpenWith(TProgramRole role, const std::string& path);
+  // The selected file to the role's program, once it is known to exist.
+  void OpenSelectedFile(TProgramRole role);
   void AppendToMemo(const QString& text);
 
   TFormEnvironment env_;

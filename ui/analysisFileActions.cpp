@@ -62,28 +62,22 @@ void TExtViewForm::OpenWith(TProgramRole role, const std::string& path) {
   ShowMessage(TMessageKind::Warning, text);
 }
 
+void TExtViewForm::OpenSelectedFile(TProgramRole role) {
+  std::string path;
+  if (!SelectedFilePath(path)) return;
+  if (!IsFile(path)) {
+    ShowMessage(TMessageKind::Confirmation, DisplayName(path) + LoadStr(res::SFileMissing));
+    return;
+  }
+  OpenWith(role, path);
+}
+
 void TExtViewForm::aShowNotepadExecute() {
-  Guarded([this] {
-    std::string path;
-    if (!SelectedFilePath(path)) return;
-    if (!IsFile(path)) {
-      ShowMessage(TMessageKind::Confirmation, DisplayName(path) + LoadStr(res::SFileMissing));
-      return;
-    }
-    OpenWith(TProgramRole::TextEditor, path);
-  });
+  Guarded([this] { OpenSelectedFile(TProgramRole::TextEditor); });
 }
 
 void TExtViewForm::aShowLinkExecute() {
-  Guarded([this] {
-    std::string path;
-    if (!SelectedFilePath(path)) return;
-    if (!IsFile(path)) {
-      ShowMessage(TMessageKind::Confirmation, DisplayName(path) + LoadStr(res::SFileMissing));
-      return;
-    }
-    OpenWith(TProgramRole::FileDefault, path);
-  });
+  Guarded([this] { OpenSelectedFile(TProgramRole::FileDefault); });
 }
 
 void TExtViewForm::aShowFolderExecute() {

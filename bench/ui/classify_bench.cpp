@@ -30,34 +30,11 @@
 
 #include "HCoreClasses.h"
 #include "PlatformServices.h"
+#include "BenchServices.h"
 #include "analysis.h"
 
 namespace {
 
-class TSilentMessages : public extscan::IMessageBoxes {
- public:
-  void Show(QWidget*, const extscan::TMessage& m) override {
-    std::fprintf(stderr, "message: %s\n", qPrintable(m.Text));
-  }
-};
-class TNoFolder : public extscan::IFolderPicker {
- public:
-  std::optional<QString> PickFolder(QWidget*, const extscan::TFolderRequest&) override { return {}; }
-};
-class TSaveTo : public extscan::ISaveDialog {
- public:
-  std::optional<QString> GetSaveFileName(QWidget*, const QString&) override { return Path; }
-  QString Path;
-};
-class TNoLaunch : public extscan::IProgramLauncher {
- public:
-  QString FindProgram(extscan::TProgramRole, const std::string&) override { return {}; }
-  extscan::TLaunchResult Open(extscan::TProgramRole, const std::string&) override { return {}; }
-};
-class TClock : public extscan::IClock {
- public:
-  uint32_t TickCount() override { return 0; }
-};
 
 std::string ExtName(int i) {
   char ext[32];
@@ -135,21 +112,10 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const std::string settings = QFile::encodeName(dir.filePath("extscan.ini")).toStdString();
   const std::string peerFile = QFile::encodeName(dir.filePath("peer.ini")).toStdString();
-  TSilentMessages messages;
-  TNoFolder picker;
-  TSaveTo save;
-  save.Path = dir.filePath("filter.ini");
-  TNoLaunch launch;
-  TClock clock;
-  extscan::TFormEnvironment env;
-  env.Messages = &messages;
-  env.FolderPicker = &picker;
-  env.SaveDialog = &save;
-  env.Launcher = &launch;
-  env.Clock = &clock;
-  env.SettingsPath = [&] { return QFile::decodeName(QByteArray::fromStdString(settings)); };
-  env.ApplicationTitle = "bench";
-  env.ProgressDelayMs = 3'600'000;
+  extscan::bench::TBenchServices services;
+  services.Save.Path = dir.filePath("filter.ini");
+  extscan::TFormEnvironment env =
+      services.Environment(QFile::decodeName(QByteArray::fromStdString(settings)));
   env.Scan = [&](THDsInfo& catalogue, const std::string&, const TScanOptions&) {
     THScanDir* root = catalogue.Store().AddFolder("/synthetic");
     for (int g = 0; g < extensions; ++g) {

@@ -28,33 +28,11 @@
 #include "ListModels.h"
 #include "NumberFormat.h"
 #include "PlatformServices.h"
+#include "BenchServices.h"
 #include "analysis.h"
 
 namespace {
 
-class TSilentMessages : public extscan::IMessageBoxes {
- public:
-  void Show(QWidget*, const extscan::TMessage& m) override {
-    std::fprintf(stderr, "message: %s\n", qPrintable(m.Text));
-  }
-};
-class TNoFolder : public extscan::IFolderPicker {
- public:
-  std::optional<QString> PickFolder(QWidget*, const extscan::TFolderRequest&) override { return {}; }
-};
-class TNoSave : public extscan::ISaveDialog {
- public:
-  std::optional<QString> GetSaveFileName(QWidget*, const QString&) override { return {}; }
-};
-class TNoLaunch : public extscan::IProgramLauncher {
- public:
-  QString FindProgram(extscan::TProgramRole, const std::string&) override { return {}; }
-  extscan::TLaunchResult Open(extscan::TProgramRole, const std::string&) override { return {}; }
-};
-class TClock : public extscan::IClock {
- public:
-  uint32_t TickCount() override { return 0; }
-};
 
 // Fills the catalogue with `files` files: one group ".big" of `big` files and
 // the rest spread over the other extensions, in 1000 folders.
@@ -123,21 +101,8 @@ int main(int argc, char** argv) {
   }
 
   QTemporaryDir settingsDir;
-  TSilentMessages messages;
-  TNoFolder picker;
-  TNoSave save;
-  TNoLaunch launch;
-  TClock clock;
-  extscan::TFormEnvironment env;
-  env.Messages = &messages;
-  env.FolderPicker = &picker;
-  env.SaveDialog = &save;
-  env.Launcher = &launch;
-  env.Clock = &clock;
-  const QString ini = settingsDir.filePath("bench.ini");
-  env.SettingsPath = [ini] { return ini; };
-  env.ApplicationTitle = "bench";
-  env.ProgressDelayMs = 3'600'000;
+  extscan::bench::TBenchServices services;
+  extscan::TFormEnvironment env = services.Environment(settingsDir.filePath("bench.ini"));
   double buildMs = 0;
   env.Scan = [&](THDsInfo& catalogue, const std::string&, const TScanOptions&) {
     QElapsedTimer t;

@@ -1,0 +1,68 @@
+// Quiet desktop services for the window benchmarks: messages go to stderr,
+// the dialogs answer at once, nothing is launched, the clock stands still.
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "PlatformServices.h"
+#include "analysis.h"
+
+namespace extscan::bench {
+
+class TSilentMessages : public IMessageBoxes {
+ public:
+  void Show(QWidget*, const TMessage& m) override {
+    std::fprintf(stderr, "message: %s\n", qPrintable(m.Text));
+  }
+};
+class TNoFolder : public IFolderPicker {
+ public:
+  std::optional<QString> PickFolder(QWidget*, const TFolderRequest&) override { return {}; }
+};
+// Answers with Path; an empty Path cancels.
+class TSaveTo : public ISaveDialog {
+ public:
+  std::optional<QString> GetSaveFileName(QWidget*, const QString&) override {
+    if (Path.isEmpty()) return std::nullopt;
+    return Path;
+  }
+  QString Path;
+};
+class TNoLaunch : public IProgramLauncher {
+ public:
+  QString FindProgram(TProgramRole, const std::string&) override { return {}; }
+  TLaunchResult Open(TProgramRole, const std::string&) override { return {}; }
+};
+class TStillClock : public IClock {
+ public:
+  uint32_t TickCount() override { return 0; }
+};
+
+struct TBenchServices {
+  TSilentMessages Messages;
+  TNoFolder Picker;
+  TSaveTo Save;
+  TNoLaunch Launch;
+  TStillClock Clock;
+
+  // An environment over these services with the settings file at the path;
+  // the progress dialog never shows.
+  TFormEnvironment Environment(const QString& settingsPath) {
+    TFormEnvironment env;
+    env.Messages = &Messages;
+    env.FolderPicker = &Picker;
+    env.SaveDialog = &Save;
+    env.Launcher = &Launch;
+    env.Clock = &Clock;
+    env.SettingsPath = [settingsPath] { return settingsPath; };
+    env.ApplicationTitle = QStringLiteral("bench");
+    env.ProgressDelayMs = 3'600'000;
+    return env;
+  }
+};
+
+}  // namespace extscan::bench
