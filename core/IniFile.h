@@ -15,6 +15,17 @@ namespace extscan {
 class EIniWriteError : public std::runtime_error {
  public:
   explicit EIniWriteError(const std::string& path);
+
+ protected:
+  // "Unable to write to %s: <reason>".
+  EIniWriteError(const std::string& path, std::string_view reason);
+};
+
+// A section name, key or value holding CR or LF: such a write is refused
+// before anything is touched, since the line break would split the line.
+class EIniLineBreakError : public EIniWriteError {
+ public:
+  explicit EIniLineBreakError(const std::string& path);
 };
 
 class TIniFile {
@@ -25,6 +36,8 @@ class TIniFile {
   // Never fails: a missing file, section or key gives the default. Section and
   // key names match regardless of ASCII letter case; the value is the text
   // after the first "=", surrounding blanks removed, at most 2047 characters.
+  // A header is "[name]", any text after the "]" ignored; the first section of
+  // a name and the first key of a name count.
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view def) const;
   // Decimal, or hexadecimal with "$" or "0x"; anything else gives the default.
@@ -32,29 +45,45 @@ class TIniFile {
   bool ReadBool(std::string_view section, std::string_view key, bool def) const;
   // Key names of a section, in file order (empty when absent).
   std::vector<std::string> ReadSectionKeys(std::string_view section) const;
-  // Every key of a section with its value, in file order, from one read of
-  // the file; a repeated key is listed once, with the value ReadString gives.
+  // Every key of a section with its value, in file order, from one read and
+  // one parse of the file. A repeated key is listed once, with the value
+  // ReadString gives (the first one). Values are cut as ReadString cuts them.
+  // Missing file or section: empty.
   std::vector<std::pair<std::string, std::string>> ReadSectionValues(std::string_view section) const;
 
   // Replaces the key's value in place, or adds the key at the end of its
   // section, or adds the section at the end of the file; creates a missing
   // file. Every other line stays byte for byte. Written lines end in CR LF.
-  // The file is replaced atomically; on failure it is left as it was and
-  // EIniWriteError is thrown.
+  // The file is replaced atomically (temp file and rename, keeping owner, mode
+  // and extended attributes); a file in a folder the user cannot write, one
+  // with several hard links, or someone else's file the user may write is
+  // rewritten in place instead. A file the user may not write is refused. On
+  // failure the file is left as it was and EIniWriteError is thrown
+  // (EIniLineBreakError for a CR or LF in the section, key or value).
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
-  // Several keys of one section in one replacement of the file.
+  // Several keys of one section in one replacement of the file, the same as
+  // writing them one after the other (a repeated key: the last value wins),
+  // in time linear in the file and the number of keys.
   void WriteStrings(std::string_view section,
                     const std::vector<std::pair<std::string, std::string>>& values);
 
-  // While set, writes leave out the flush to the disk (each one is still
-  // complete and atomic); Sync makes all of them durable.
+  // While true, writes skip the flush of the file and its folder to disk; each
+  // write is still complete and atomic. Sync() then makes everything written
+  // so far durable. Default false: every write is durable when it returns.
+  // Turning it off does not flush what was written before; Sync() does.
   void SetDeferSync(bool defer) { deferSync_ = defer; }
+  // Flushes the file and its folder when a write skipped that; throws
+  // EIniWriteError when the flush fails.
   void Sync();
 
  private:
+  template <typename Edit>
+  void Rewrite(Edit&& edit);
+
   std::string path_;
   bool deferSync_ = false;
+  bool unsynced_ = false;  // a write skipped its flush since the last Sync()
 };
 
 }  // namespace extscan
