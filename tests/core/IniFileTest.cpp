@@ -1,76 +1,15 @@
-#include "IniFile.h"
-
-#include <gtest/gtest.h>
-#include <sys/resource.h>
+// TIniFile reads and the edits a write makes to the text: which lines are
+// found, what a write changes, and what it leaves byte for byte.
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <optional>
-#include <sstream>
+#include "IniFileFixture.h"
 
-namespace fs = std::filesystem;
-using extscan::EIniWriteError;
-using extscan::TIniFile;
-
+namespace extscan_test {
 namespace {
 
-// A fresh folder per test, removed afterwards.
-class IniFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "extscan-ini-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    // Give write permission back so the tree can be removed.
-    for (auto it = fs::recursive_directory_iterator(dir_, ec); it != fs::recursive_directory_iterator(); ++it)
-      if (fs::is_directory(it->symlink_status(ec))) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-
-  std::optional<std::string> Get(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-
-  // Every entry below the folder with its content (or link target), so a
-  // failed write can be shown to have changed nothing and left no temp file.
-  std::map<std::string, std::string> Snapshot() const {
-    std::map<std::string, std::string> out;
-    for (auto it = fs::recursive_directory_iterator(dir_); it != fs::recursive_directory_iterator(); ++it) {
-      std::string rel = it->path().lexically_relative(dir_).string();
-      fs::file_status st = it->symlink_status();
-      if (fs::is_symlink(st))
-        out[rel] = "-> " + fs::read_symlink(it->path()).string();
-      else if (fs::is_regular_file(st))
-        out[rel] = *Get(rel);
-      else
-        out[rel] = "<dir>";
-    }
-    return out;
-  }
-
-  void ExpectWriteRefused(const std::string& path) const;
-
-  fs::path dir_;
-};
+using extscan::EIniWriteError;
+using extscan::TIniFile;
 
 // Odd lines of every kind, mixed line endings, no final line break.
 const char kOddIni[] =
@@ -381,95 +320,55 @@ TEST_F(IniFileTest, WriteFollowsSymlinksAndKeepsThem) {
   EXPECT_EQ(TIniFile(Path("link1")).ReadInteger("S", "k", 0), 2);
 }
 
-// Both write calls on this path must fail with the exact message and leave
-// the folder exactly as it was, with no temp file.
-void IniFileTest::ExpectWriteRefused(const std::string& path) const {
-  SCOPED_TRACE(path);
+// Text after the "]" of a header, often a comment, is not part of the name;
+// the header line stays as it is when its section is written.
+TEST_F(IniFileTest, SectionLineWithTextAfterTheBracket) {
+  const std::string before = "[GENERAL] ; note\r\nLASTFIND=/a\r\n[EXTLIB]x\r\n.txt=ASCII\r\n";
+  Put("t.ini", before);
+  TIniFile ini(Path("t.ini"));
+  EXPECT_EQ(ini.ReadString("GENERAL", "LASTFIND", "<def>"), "/a");
+  EXPECT_EQ(ini.ReadString("extlib", ".txt", "<def>"), "ASCII");
+  EXPECT_EQ(ini.ReadSectionKeys("GENERAL"), (std::vector<std::string>{"LASTFIND"}));
+  ini.WriteString("GENERAL", "LASTFIND", "/b");
+  ini.WriteString("GENERAL", "AUTOLOADLIB", "1");
+  ini.WriteStrings("EXTLIB", {{".txt", "Binary"}, {".log", "ASCII"}});
+  EXPECT_EQ(Get("t.ini"),
+            "[GENERAL] ; note\r\nLASTFIND=/b\r\nAUTOLOADLIB=1\r\n[EXTLIB]x\r\n.txt=Binary\r\n.log=ASCII\r\n");
+}
+
+// A CR or LF would split the written line in two, the second half becoming a
+// line of its own. Such a write fails with its own error and touches nothing.
+TEST_F(IniFileTest, LineBreakInSectionKeyOrValueIsRefused) {
+  Put("s.ini", "[S]\r\nk=1\r\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"S", "k", "/home/a\nb"}, {"S", "k", "a\rb"},     {"S", "k", "ends\r\n"}, {"S", "k\n", "v"},
+      {"S", "\rk", "v"},        {"S\nT", "k", "v"},     {"\r", "k", "v"},       {"N", "k", "\n"},
+  };
   const auto before = Snapshot();
-  TIniFile ini(path);
-  try {
-    ini.WriteString("S", "k", "2");
-    ADD_FAILURE() << "no exception";
-  } catch (const EIniWriteError& e) {
-    EXPECT_STREQ(e.what(), ("Unable to write to " + path).c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.section) + "/" + c.key + "=" + c.value));
+    for (const char* file : {"s.ini", "absent.ini"}) {
+      TIniFile ini(Path(file));
+      const std::string message =
+          "Unable to write to " + Path(file) + ": a line break cannot be stored in a section name, key or value";
+      try {
+        ini.WriteString(c.section, c.key, c.value);
+        ADD_FAILURE() << "no exception";
+      } catch (const extscan::EIniLineBreakError& e) {
+        EXPECT_EQ(e.what(), message);
+      }
+      // One bad entry anywhere in a batch: nothing of it is written.
+      EXPECT_THROW(ini.WriteStrings(c.section, {{"ok", "1"}, {c.key, c.value}, {"ok2", "2"}}),
+                   extscan::EIniLineBreakError);
+      EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), EIniWriteError);  // also a write error
+    }
   }
-  EXPECT_THROW(ini.WriteStrings("S", {{"k", "2"}, {"n", "3"}}), EIniWriteError);
-  EXPECT_EQ(Snapshot(), before);
-}
-
-const char kKeepMe[] = "; keep me\n[S]\r\nk=1\r\n\r\nodd line";
-
-TEST_F(IniFileTest, FailedWriteThrowsAndLeavesEverythingAsItWas) {
-  Put("ro.ini", kKeepMe);
-  ASSERT_EQ(::chmod(Path("ro.ini").c_str(), 0444), 0);
-  fs::create_symlink("ro.ini", dir_ / "ro-link");
-  Put("plain", "a regular file");
-  fs::create_directory(dir_ / "folder.ini");
-  fs::create_symlink("loop-b", dir_ / "loop-a");
-  fs::create_symlink("loop-a", dir_ / "loop-b");
-
-  for (const char* name : {
-           "ro.ini",         // mode 0444: read-only, also for root
-           "ro-link",        // read-only file behind a link: the link's path is reported
-           "plain/x.ini",    // the parent is a regular file
-           "missing/x.ini",  // the parent does not exist
-           "folder.ini",     // not a regular file
-           "loop-a",         // link loop
-       })
-    ExpectWriteRefused(Path(name));
-  EXPECT_EQ(Get("ro.ini"), kKeepMe);
-  struct stat st {};
-  ASSERT_EQ(::stat(Path("ro.ini").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0444u);
-}
-
-TEST_F(IniFileTest, FolderWithoutWritePermissionRefusesWrites) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may create files in a 0555 folder";
-  fs::create_directory(dir_ / "locked");
-  Put("locked/l.ini", kKeepMe);
-  ASSERT_EQ(::chmod(Path("locked").c_str(), 0555), 0);
-  ExpectWriteRefused(Path("locked/l.ini"));
-  ExpectWriteRefused(Path("locked/new.ini"));
-}
-
-TEST_F(IniFileTest, FailureMessageShowsARelativePathMadeAbsolute) {
-  Put("plain", "x");
-  const fs::path cwd = fs::current_path();
-  fs::current_path(dir_);
-  std::string message;
-  try {
-    TIniFile("plain/rel.ini").WriteString("S", "k", "v");
-  } catch (const EIniWriteError& e) {
-    message = e.what();
-  }
-  fs::current_path(cwd);
-  EXPECT_EQ(message, "Unable to write to " + fs::canonical(dir_).string() + "/plain/rel.ini");
-}
-
-// A write that fails half-way (here: the file size limit standing in for a
-// full disk) removes its temp file and leaves the old file untouched.
-TEST_F(IniFileTest, WriteFailingMidwayKeepsTheOldFile) {
-  const std::string content = "[S]\r\nk=1\r\n";
-  Put("full.ini", content);
-  const auto before = Snapshot();
-
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit small = saved;
-  small.rlim_cur = 4096;
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // write() then fails with EFBIG
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  bool threw = false;
-  try {
-    TIniFile(Path("full.ini")).WriteString("S", "k", std::string(10000, 'x'));
-  } catch (const EIniWriteError&) {
-    threw = true;
-  }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
-
-  EXPECT_TRUE(threw);
   EXPECT_EQ(Snapshot(), before);
 }
 
 }  // namespace
+}  // namespace extscan_test
