@@ -61,11 +61,9 @@ std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(std
 
 template <typename Edit>
 void TIniFile::Rewrite(Edit&& edit) {
-  const std::string shown = ini::Absolute(path_);
-  // Set before the write: a write that fails after the rename still leaves
-  // something to flush.
+  ini::RewriteFile(ini::Absolute(path_), edit, !deferSync_);
+  // A failed write changed nothing, so it leaves nothing to flush.
   if (deferSync_) unsynced_ = true;
-  ini::RewriteFile(shown, edit, !deferSync_);
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

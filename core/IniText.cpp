@@ -71,19 +71,38 @@ class LineReader {
  public:
   LineReader(std::string_view text, size_t from) : text_(text), pos_(from) {}
   bool Next(Line& line) {
+    std::string_view content;
+    if (!NextContent(line, content)) return false;
+    line.parsed = Classify(content);
+    return true;
+  }
+  // Only headers, for finding a section: other lines are not classified.
+  bool NextHeader(Line& line) {
+    for (std::string_view content; NextContent(line, content);) {
+      size_t first = content.find_first_not_of(" \t");
+      if (first == kNone || content[first] != '[') continue;
+      line.parsed = Classify(content);
+      if (line.parsed.kind == Kind::kHeader) return true;
+    }
+    return false;
+  }
+
+ private:
+  // The line without its ending, and without the BOM on the first line.
+  bool NextContent(Line& line, std::string_view& content) {
     if (pos_ >= text_.size()) return false;
     size_t nl = text_.find('\n', pos_);
     size_t end = nl == kNone ? text_.size() : nl + 1;
-    std::string_view content = text_.substr(pos_, end - pos_);
+    content = text_.substr(pos_, end - pos_);
     if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
     if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
     if (pos_ == 0 && content.substr(0, kBom.size()) == kBom) content.remove_prefix(kBom.size());
-    line = {pos_, end, Classify(content)};
+    line.begin = pos_;
+    line.end = end;
     pos_ = end;
     return true;
   }
 
- private:
   std::string_view text_;
   size_t pos_;
 };
@@ -92,8 +111,8 @@ class LineReader {
 std::optional<size_t> FindBody(std::string_view text, std::string_view section) {
   section = Trim(section);
   LineReader lines(text, 0);
-  for (Line l; lines.Next(l);)
-    if (l.parsed.kind == Kind::kHeader && EqualsNoCase(l.parsed.name, section)) return l.end;
+  for (Line l; lines.NextHeader(l);)
+    if (EqualsNoCase(l.parsed.name, section)) return l.end;
   return std::nullopt;
 }
 
