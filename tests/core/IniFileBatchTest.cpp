@@ -72,28 +72,6 @@ TEST_F(IniFileTest, ReadSectionValuesGivesWhatReadStringGives) {
   }
 }
 
-// Odd lines around the sections the batches write to.
-const char kOddIni[] =
-    "; leading comment\r\n"
-    "orphan=before any section\r\n"
-    "\r\n"
-    "[General]\r\n"
-    "Name = Alpha Beta \r\n"
-    "\tTabbed\t=\tvalue\t\r\n"
-    "Dup=first\r\n"
-    "DUP=second\r\n"
-    "; Commented=no\r\n"
-    "junk line without equals\r\n"
-    "\r\n"
-    "[Noted] ; text after the bracket\r\n"
-    "k=1\r\n"
-    "; trailing comment\r\n"
-    "\r\n"
-    "\r\n"
-    "  [ Second Section ]  \r\n"
-    "key=lf only\n"
-    "Last=no newline";
-
 // A section of `keys` keys and a batch of `writes` writes into it: existing
 // keys in another letter case, new keys, keys repeated within the batch.
 std::pair<std::string, KV> BigSection(int keys, int writes) {

@@ -26,6 +26,33 @@ namespace extscan_test {
 
 namespace fs = std::filesystem;
 
+// Odd lines of every kind, mixed line endings, no final line break.
+inline const char kOddIni[] =
+    "; leading comment\r\n"
+    "orphan=before any section\r\n"
+    "\r\n"
+    "[General]\r\n"
+    "Name = Alpha Beta \r\n"
+    "Path=C:\\x=y\r\n"
+    "\tTabbed\t=\tvalue\t\r\n"
+    "Empty=\r\n"
+    "Dup=first\r\n"
+    "DUP=second\r\n"
+    "; Commented=no\r\n"
+    "  # Hashed=no\r\n"
+    "junk line without equals\r\n"
+    "[unclosed\r\n"
+    "AfterJunk=still general\r\n"
+    "\r\n"
+    "[Noted] ; text after the bracket\r\n"
+    "k=1\r\n"
+    "; trailing comment\r\n"
+    "\r\n"
+    "\r\n"
+    "  [ Second Section ]  \r\n"
+    "key=lf only\n"
+    "Last=no newline";
+
 class IniFileTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -11,28 +11,6 @@ namespace {
 using extscan::EIniWriteError;
 using extscan::TIniFile;
 
-// Odd lines of every kind, mixed line endings, no final line break.
-const char kOddIni[] =
-    "; leading comment\r\n"
-    "orphan=before any section\r\n"
-    "\r\n"
-    "[General]\r\n"
-    "Name = Alpha Beta \r\n"
-    "Path=C:\\x=y\r\n"
-    "\tTabbed\t=\tvalue\t\r\n"
-    "Empty=\r\n"
-    "Dup=first\r\n"
-    "DUP=second\r\n"
-    "; Commented=no\r\n"
-    "  # Hashed=no\r\n"
-    "junk line without equals\r\n"
-    "[unclosed\r\n"
-    "AfterJunk=still general\r\n"
-    "\r\n"
-    "  [ Second Section ]  \r\n"
-    "key=lf only\n"
-    "Last=no newline";
-
 const char kBomIni[] = "\xEF\xBB\xBF[First]\r\nA=1\r\n";
 const char kLfIni[] = "[A]\nx=1\ny = 2\n\n[B]\nz=3\n";
 
@@ -66,6 +44,7 @@ TEST_F(IniFileTest, ReadString) {
       {"odd.ini", "second section", "KEY", "lf only"},
       {"odd.ini", "Second Section", "last", "no newline"},
       {"odd.ini", "Second Section", "Name", "<def>"},
+      {"odd.ini", "noted", "K", "1"},  // text after the "]"
       {"odd.ini", "Missing", "Name", "<def>"},
       {"odd.ini", "General", "Missing", "<def>"},
       {"bom.ini", "first", "a", "1"},
