@@ -51,6 +51,7 @@ TEST_F(IniFileTest, FailedWriteThrowsAndLeavesEverythingAsItWas) {
 // The only way to change a file in a folder the user cannot write is in place;
 // a file the user cannot write, or a new one, stays impossible there.
 TEST_F(IniFileTest, FolderWithoutWritePermissionWritesInPlace) {
+  if (!TesterCanReachFolder()) GTEST_SKIP() << "nobody cannot reach the temp folder " << dir_;
   fs::create_directory(dir_ / "locked");
   Put("locked/l.ini", kKeepMe);
   Put("locked/ro.ini", kKeepMe);
@@ -81,6 +82,7 @@ TEST_F(IniFileTest, FolderWithoutWritePermissionWritesInPlace) {
 // and changed in place (staying the other user's) when the user may.
 TEST_F(IniFileTest, AnotherUsersFileNeverBecomesTheUsers) {
   if (!IsRoot()) GTEST_SKIP() << "making a file owned by another user needs root";
+  if (!TesterCanReachFolder()) GTEST_SKIP() << "nobody cannot reach the temp folder " << dir_;
   fs::create_directory(dir_ / "shared");
   ASSERT_EQ(::chmod(Path("shared").c_str(), 0755), 0);
   GiveToTester("shared");

@@ -137,6 +137,18 @@ class IniFileTest : public ::testing::Test {
     ASSERT_EQ(::lchown(Path(name).c_str(), nobody->pw_uid, nobody->pw_gid), 0) << name;
   }
 
+  // Whether that user can reach the test folder: every folder above it must
+  // be searchable by others (it is below /tmp; a TMPDIR elsewhere may not be).
+  bool TesterCanReachFolder() const {
+    if (!IsRoot()) return true;
+    for (fs::path p = dir_.parent_path(); !p.empty(); p = p.parent_path()) {
+      struct stat st {};
+      if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+      if (p == p.root_path()) break;
+    }
+    return true;
+  }
+
   // Runs fn in a child process as that user; returns what fn returned, or a
   // description of what went wrong in the child. The folder is opened up so
   // that the user can reach the files in it.
