@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "HCoreClasses.h"
+#include "IniFile.h"
 #include "LongWork.h"
 #include "ListModels.h"
 #include "ScanProgressDialog.h"
@@ -47,7 +48,13 @@ void TExtViewForm::aFindExtExecute() {
     AppendToMemo(FormatText(LoadStr(res::SElapsed),
                             {static_cast<int64_t>(TickDifference(start, env_.Clock->TickCount()))}));
     if (cancelled) AppendToMemo(LoadStr(res::SScanCancelled));
-    SaveLastFolder(folder);
+    try {
+      SaveLastFolder(folder);
+    } catch (const EIniLineBreakError&) {
+      // A settings file holds one folder per line: a name with a line break
+      // cannot be kept. The result stands; only the folder is not remembered.
+      AppendToMemo(LoadStr(res::SFolderNotRemembered));
+    }
     if (cbxlibAutoLoad->isChecked()) aExtLibLoadExecute();
   });
 }

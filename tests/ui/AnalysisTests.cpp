@@ -288,6 +288,23 @@ class TestAnalysisRun : public QObject {
     QVERIFY(fx.Messages.Shown.isEmpty());
   }
 
+  void folderWithALineBreakIsAnalysedButNotRemembered() {
+    TWindowFixture fx;
+    const QString folder = fx.MakeDir(QStringLiteral("two\nlines"));
+    fx.MakeFile(QStringLiteral("two\nlines/a.txt"), 4);
+    fx.WriteSettings("[GENERAL]\r\nLASTFIND=/old\r\n[EXTLIB]\r\n.txt=ASCII\r\n");
+    auto w = fx.MakeWindow();
+    const QByteArray before = fx.ReadSettings();
+    w->txtFolder->setText(folder);
+    w->aFindExt->trigger();
+    QVERIFY(fx.Messages.Shown.isEmpty());
+    QCOMPARE(w->ExtModel()->rowCount(), 1);
+    // The auto-load still runs after the folder could not be stored.
+    QCOMPARE(Cell(w->ExtModel(), 0, 3), QStringLiteral("ASCII"));
+    QCOMPARE(MemoLines(*w).last(), LoadStr(res::SFolderNotRemembered));
+    QCOMPARE(fx.ReadSettings(), before);
+  }
+
   void nameThatIsNotUtf8() {
     TWindowFixture fx;
     fx.MakeFile("ok.dat", 2);
