@@ -5,6 +5,7 @@
 #include "AppInfo.h"
 #include "GioLauncher.h"
 #include "QtPlatformServices.h"
+#include "XlsxWorkbook.h"
 #include "analysis.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   environment.SaveDialog = &saveDialog;
   environment.Launcher = &launcher;
   environment.Clock = &clock;
+  environment.WorkbookWriter = [] { return std::make_unique<TXlsxWorkbookWriter>(); };
   // Beside the executable, with its extension replaced by ".ini".
   environment.SettingsPath = [] {
     return extscan::SettingsPathFor(QCoreApplication::applicationFilePath());

@@ -21,6 +21,7 @@
 #include "GioLauncher.h"
 #include "QtPlatformServices.h"
 #include "ScanProgressDialog.h"
+#include "XlsxWorkbook.h"
 #include "analysis.h"
 
 namespace {
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   env.SaveDialog = &saveDialog;
   env.Launcher = &launcher;
   env.Clock = &clock;
+  env.WorkbookWriter = [] { return std::make_unique<TXlsxWorkbookWriter>(); };
   const QString settings = settingsDir.filePath(QStringLiteral("extscan.ini"));
   env.SettingsPath = [settings] { return settings; };
   env.ApplicationTitle = QStringLiteral("extscan");

@@ -43,6 +43,10 @@ inline constexpr int SCannotStart = 65326;
 // Summary line: the folder name holds a line break and is not remembered.
 inline constexpr int SFolderNotRemembered = 65327;
 
+inline constexpr int SReportProgressTitle = 65340;
+inline constexpr int SReportProgressRows = 65341;   // "%s", "%s": grouped counts
+inline constexpr int SReportProgressSaving = 65342;
+
 }  // namespace extscan::res
 
 namespace extscan {

@@ -25,8 +25,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTableView;
+class IWorkbookWriter;
 class THDsInfo;
 struct TScanOptions;
+enum class TReportKind : uint8_t;
 
 namespace extscan {
 
@@ -39,6 +41,9 @@ class TScanProgressDialog;
 // another in. Runs on a worker thread.
 using TScanFunction =
     std::function<void(THDsInfo& catalogue, const std::string& folder, const TScanOptions& options)>;
+
+// Makes the writer of one report's workbook.
+using TWorkbookWriterFactory = std::function<std::unique_ptr<IWorkbookWriter>()>;
 
 // Everything the window needs from outside, handed over at construction. The
 // services must outlive the window.
@@ -55,6 +60,8 @@ struct TFormEnvironment {
   // How long a scan runs before its progress dialog appears.
   int ProgressDelayMs = 500;
   TScanFunction Scan;
+  // The reports' workbook writer; the .xlsx writer when not set.
+  TWorkbookWriterFactory WorkbookWriter;
 };
 
 class TExtViewForm : public QWidget {
@@ -206,6 +213,13 @@ class TExtViewForm : public QWidget {
   // The selected file to the role's program, once it is known to exist.
   void OpenSelectedFile(TProgramRole role);
   void AppendToMemo(const QString& text);
+
+  // The frame of both reports: the checks, the wait cursor, the workbook
+  // written on a worker thread behind the progress dialog, the hand-off to
+  // the spreadsheet program and the one warning for every failure.
+  void RunReport(TReportKind kind);
+  // Writes the workbook to the file; false when the user cancelled.
+  bool WriteReportFile(TReportKind kind, const std::string& file);
 
   TFormEnvironment env_;
   TExtListModel* extModel_ = nullptr;

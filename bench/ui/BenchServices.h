@@ -5,10 +5,12 @@
 #include <QString>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "PlatformServices.h"
+#include "XlsxWorkbook.h"
 #include "analysis.h"
 
 namespace extscan::bench {
@@ -58,6 +60,7 @@ struct TBenchServices {
     env.SaveDialog = &Save;
     env.Launcher = &Launch;
     env.Clock = &Clock;
+    env.WorkbookWriter = [] { return std::make_unique<TXlsxWorkbookWriter>(); };
     env.SettingsPath = [settingsPath] { return settingsPath; };
     env.ApplicationTitle = QStringLiteral("bench");
     env.ProgressDelayMs = 3'600'000;

@@ -184,6 +184,7 @@ class TWindowFixture {
     env.ApplicationTitle = QStringLiteral("extscan");
     env.ProgressDelayMs = ProgressDelayMs;
     env.Scan = Scan;
+    env.WorkbookWriter = WorkbookWriter;
     return env;
   }
   std::unique_ptr<TExtViewForm> MakeWindow() { return std::make_unique<TExtViewForm>(Environment()); }
@@ -195,6 +196,7 @@ class TWindowFixture {
   TScriptedClock Clock;
   int ProgressDelayMs = 500;
   TScanFunction Scan;
+  TWorkbookWriterFactory WorkbookWriter;  // empty: the real .xlsx writer
   int SettingsPathReads = 0;
 
  private:
