@@ -225,6 +225,7 @@ class TExtViewForm : public QWidget {
   TExtListModel* extModel_ = nullptr;
   TFileListModel* subModel_ = nullptr;
   bool scanning_ = false;
+  bool reporting_ = false;  // a report reads DsInfo right now
   bool deferErrors_ = false;
   std::exception_ptr deferredError_;
   std::string folderBytes_;

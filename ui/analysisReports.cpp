@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QScopedValueRollback>
 
 #include <atomic>
 #include <ctime>
@@ -53,6 +54,8 @@ void TExtViewForm::aExcelExtExecute() {
 }
 
 void TExtViewForm::RunReport(TReportKind kind) {
+  // The catalogue must hold still while a report reads it.
+  if (scanning_ || reporting_) return;
   if (!DsInfo) {
     ShowMessage(TMessageKind::Confirmation, LoadStr(res::SRunAnalysisFirst));
     return;
@@ -98,6 +101,7 @@ bool TExtViewForm::WriteReportFile(TReportKind kind, const std::string& file) {
       env_.WorkbookWriter ? env_.WorkbookWriter() : std::make_unique<TXlsxWorkbookWriter>();
   TReportProgress progress;
   std::atomic<bool> cancel{false};
+  const QScopedValueRollback<bool> reportingFlag(reporting_, true);
   TReportProgressDialog dialog(progress, ReportRowCount(*DsInfo, kind), this);
   connect(&dialog, &TReportProgressDialog::cancelRequested, this, [&cancel] { cancel = true; });
   // Neither a command nor closing the window may touch the catalogue while

@@ -100,11 +100,12 @@ QString TReadCell::Shown() const {
   return Text;
 }
 
-QList<QStringList> TReadSheet::Shown() const {
+QList<QStringList> TReadSheet::Shown(int columns) const {
   QList<QStringList> out;
   for (const QList<TReadCell>& row : Rows) {
     QStringList cells;
     for (const TReadCell& cell : row) cells.append(cell.Shown());
+    while (cells.size() < columns) cells.append(QString());
     out.append(cells);
   }
   return out;

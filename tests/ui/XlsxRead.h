@@ -25,8 +25,9 @@ struct TReadSheet {
   QList<QList<TReadCell>> Rows;  // from row 1, each from column A; gaps filled with absent cells
   int FrozenRows = 0;
   QList<double> ColumnWidths;    // from column A
-  // Shown() of every cell, row by row.
-  QList<QStringList> Shown() const;
+  // Shown() of every cell, row by row; rows shorter than columns are
+  // filled up with empty cells.
+  QList<QStringList> Shown(int columns = 0) const;
 };
 
 struct TReadWorkbook {
