@@ -57,9 +57,21 @@ size_t SequenceLength(std::string_view text, size_t at) {
 }  // namespace
 
 std::string_view XlsxCellText(std::string_view text, std::string& scratch) {
+  // Most texts need nothing: check before copying anything.
   bool plain = text.size() <= kMaxCellChars;
-  for (size_t i = 0; plain && i < text.size(); ++i)
-    plain = static_cast<unsigned char>(text[i]) < 0x80 && text[i] != '_';
+  for (size_t at = 0; plain && at < text.size();) {
+    const char c = text[at];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      if (c == '_' && StartsEscape(text, at)) plain = false;
+      ++at;
+    } else if (const size_t length = SequenceLength(text, at)) {
+      at += length;
+    } else {
+      plain = false;
+    }
+  }
+  // A text of more than kMaxCellChars bytes may still hold few enough
+  // characters; the loop below counts them.
   if (plain) return text;
 
   scratch.clear();
