@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -96,7 +97,10 @@ std::unique_ptr<TExtViewForm> AnalyseExample(TWindowFixture& fx) {
   auto w = fx.MakeWindow();
   w->txtFolder->setText(fx.Root());
   w->aFindExt->trigger();
-  w->DsInfo->SetFileType(".txt", "ASCII");
+  // .txt classified as the user does it.
+  w->lstExt->selectRow(1);
+  w->aSetASCII->trigger();
+  if (w->DsInfo->Items(1)->FileType != "ASCII") qWarning("the classification did not take");
   return w;
 }
 
