@@ -1,43 +1,29 @@
-// The modal dialog shown while a report is written: rows written of rows to
-// write, then that the file is being saved, the elapsed time and a Cancel
-// button (also Esc and the title bar's close button). Cancelling only asks
-// the report to stop; the caller closes the dialog once the work has ended.
+// The progress dialog of a report being written: rows written of rows to
+// write, then that the file is being saved, above the elapsed time and
+// Cancel.
 #pragma once
-
-#include <QDialog>
-#include <QElapsedTimer>
 
 #include <cstdint>
 
-class QLabel;
-class QPushButton;
+#include "ProgressDialog.h"
+
 struct TReportProgress;
 
 namespace extscan {
 
-class TReportProgressDialog : public QDialog {
+class TReportProgressDialog : public TProgressDialog {
   Q_OBJECT
  public:
   TReportProgressDialog(const TReportProgress& progress, int64_t rowsToWrite, QWidget* parent);
 
   // Reads the report's counter and shows it.
   void Refresh();
-  bool IsCancelRequested() const { return cancelRequested_; }
-
-  void reject() override;
 
   QLabel* lblRows = nullptr;
-  QLabel* lblElapsed = nullptr;
-  QPushButton* btnCancel = nullptr;
-
- signals:
-  void cancelRequested();
 
  private:
   const TReportProgress& progress_;
   int64_t rowsToWrite_;
-  QElapsedTimer elapsed_;
-  bool cancelRequested_ = false;
 };
 
 }  // namespace extscan

@@ -1,8 +1,6 @@
 #include "ScanProgressDialog.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "HCoreClasses.h"
@@ -13,13 +11,8 @@
 namespace extscan {
 
 TScanProgressDialog::TScanProgressDialog(const TScanProgress& progress, QWidget* parent)
-    : QDialog(parent), progress_(progress) {
-  elapsed_.start();
-  setObjectName(QStringLiteral("ScanProgressDialog"));
-  setWindowTitle(LoadStr(res::SProgressTitle));
-  setWindowModality(Qt::ApplicationModal);
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
+    : TProgressDialog(QStringLiteral("ScanProgressDialog"), LoadStr(res::SProgressTitle), parent),
+      progress_(progress) {
   lblFiles = new QLabel(this);
   lblFiles->setObjectName(QStringLiteral("lblFiles"));
   lblFolders = new QLabel(this);
@@ -31,35 +24,13 @@ TScanProgressDialog::TScanProgressDialog(const TScanProgress& progress, QWidget*
   lblFolder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   lblFolder->setMinimumWidth(440);
   lblFolder->setTextFormat(Qt::PlainText);
-  lblElapsed = new QLabel(this);
-  lblElapsed->setObjectName(QStringLiteral("lblElapsed"));
-  btnCancel = new QPushButton(LoadStr(res::SProgressCancel), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnCancel->setAutoDefault(false);
-  connect(btnCancel, &QPushButton::clicked, this, &TScanProgressDialog::reject);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(lblFiles);
-  layout->addWidget(lblFolders);
-  layout->addSpacing(4);
-  layout->addWidget(folderCaption);
-  layout->addWidget(lblFolder);
-  layout->addSpacing(4);
-  layout->addWidget(lblElapsed);
-  layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  Lines()->addWidget(lblFiles);
+  Lines()->addWidget(lblFolders);
+  Lines()->addSpacing(4);
+  Lines()->addWidget(folderCaption);
+  Lines()->addWidget(lblFolder);
   Refresh();
-}
-
-QString TScanProgressDialog::ElapsedText(qint64 milliseconds) {
-  const qint64 seconds = std::max<qint64>(milliseconds, 0) / 1000;
-  const qint64 h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
-  if (h > 0)
-    return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
-  return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
 }
 
 void TScanProgressDialog::Refresh() {
@@ -74,15 +45,7 @@ void TScanProgressDialog::Refresh() {
   const int width = std::max(lblFolder->width(), lblFolder->minimumWidth());
   lblFolder->setText(lblFolder->fontMetrics().elidedText(folder_, Qt::ElideMiddle, width));
   lblFolder->setToolTip(folder_);
-  lblElapsed->setText(FormatText(LoadStr(res::SProgressElapsed), {ElapsedText(elapsed_.elapsed())}));
-}
-
-void TScanProgressDialog::reject() {
-  if (cancelRequested_) return;
-  cancelRequested_ = true;
-  btnCancel->setEnabled(false);
-  btnCancel->setText(LoadStr(res::SProgressCancelling));
-  emit cancelRequested();
+  RefreshElapsed();
 }
 
 }  // namespace extscan

@@ -1,44 +1,27 @@
-// The modal dialog shown while a long scan runs: what has been found so far,
-// the folder being read, the elapsed time and a Cancel button (also Esc and
-// the title bar's close button). Cancelling only asks the scan to stop; the
-// dialog stays until the scan has ended, so that the caller closes it.
+// The progress dialog of a long scan: what has been found so far and the
+// folder being read, above the elapsed time and Cancel.
 #pragma once
 
-#include <QDialog>
-#include <QElapsedTimer>
+#include "ProgressDialog.h"
 
-class QLabel;
-class QPushButton;
 struct TScanProgress;
 
 namespace extscan {
 
-class TScanProgressDialog : public QDialog {
+class TScanProgressDialog : public TProgressDialog {
   Q_OBJECT
  public:
   TScanProgressDialog(const TScanProgress& progress, QWidget* parent);
 
   // Reads the scan's counters and shows them.
   void Refresh();
-  bool IsCancelRequested() const { return cancelRequested_; }
-  // Elapsed time as the dialog shows it: "m:ss", or "h:mm:ss" from an hour on.
-  static QString ElapsedText(qint64 milliseconds);
-
-  void reject() override;
 
   QLabel* lblFiles = nullptr;
   QLabel* lblFolders = nullptr;
   QLabel* lblFolder = nullptr;
-  QLabel* lblElapsed = nullptr;
-  QPushButton* btnCancel = nullptr;
-
- signals:
-  void cancelRequested();
 
  private:
   const TScanProgress& progress_;
-  QElapsedTimer elapsed_;
-  bool cancelRequested_ = false;
   QString folder_;
 };
 
