@@ -12,7 +12,9 @@ namespace extscan {
 
 TBackgroundWork::TBackgroundWork(std::function<void()> body) : body_(std::move(body)) {}
 
-TBackgroundWork::~TBackgroundWork() {
+TBackgroundWork::~TBackgroundWork() { Join(); }
+
+void TBackgroundWork::Join() {
   if (worker_.joinable()) worker_.join();
 }
 
@@ -29,7 +31,7 @@ void TBackgroundWork::Start() {
 }
 
 void TBackgroundWork::Finish() {
-  if (worker_.joinable()) worker_.join();
+  Join();
   if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
 }
 

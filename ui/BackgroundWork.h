@@ -34,6 +34,11 @@ class TBackgroundWork : public QObject {
   // Emitted on the object's own thread once the body has returned.
   void finished();
 
+ protected:
+  // Waits for the thread; a subclass whose members the body uses calls it
+  // in its own destructor.
+  void Join();
+
  private:
   std::function<void()> body_;
   std::atomic<bool> finished_{false};
