@@ -88,7 +88,7 @@ void PlainWrite(const std::vector<TPlainRow>& rows, const std::string& path, con
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = const_cast<char*>(folder.c_str());
-  options.use_zip64 = LXW_TRUE;
+  options.use_zip64 = LXW_FALSE;
   lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
   const auto& headers = ReportHeaders(TReportKind::AllFiles);

@@ -115,7 +115,10 @@ void TXlsxWorkbookWriter::Create(const std::string& path) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = tmpDir_.data();
-  options.use_zip64 = LXW_TRUE;
+  // No ZIP64: a full sheet of typical paths is a few hundred megabytes of
+  // XML, far below the 4 GB that needs it, and spreadsheet programs are
+  // pickier about ZIP64 archives than about plain ones.
+  options.use_zip64 = LXW_FALSE;
   workbook_ = workbook_new_opt(partPath_.c_str(), &options);
   if (!workbook_) throw EWorkbookError("cannot start the workbook " + path);
 }
