@@ -185,7 +185,12 @@ TEST(Reports, AFullSheetContinuesOnANewSheetWithTheHeaderRow) {
     for (const TSheet& sheet : writer.Sheets) {
       rows.push_back(sheet.size());
       EXPECT_EQ(sheet[0], kAllHeader);
-      for (size_t r = 1; r < sheet.size(); ++r) EXPECT_EQ(sheet[r][5], std::string("/d/f").append(std::to_string(next++)).append(".bin"));
+      for (size_t r = 1; r < sheet.size(); ++r) {
+        EXPECT_EQ(sheet[r][5], std::string("/d/f").append(std::to_string(next++)).append(".bin"));
+        // The group's figures on every one of its rows, whatever the sheet.
+        EXPECT_EQ(std::vector<std::string>(sheet[r].begin(), sheet[r].begin() + 5),
+                  std::vector<std::string>(writer.Sheets[0][1].begin(), writer.Sheets[0][1].begin() + 5));
+      }
     }
     EXPECT_EQ(rows, c.SheetRows) << c.Files << " files, " << c.Limit << " rows per sheet";
     EXPECT_EQ(next, c.Files);
