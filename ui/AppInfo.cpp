@@ -1,6 +1,20 @@
 #include "AppInfo.h"
 
+#include <QFile>
+
+#include <cstdlib>
+
+#include "SettingsLocation.h"
+
 namespace extscan {
+namespace {
+
+QString WithExtension(const QString& path, const char* extension) {
+  return QFile::decodeName(
+      QByteArray::fromStdString(extscan::WithExtension(QFile::encodeName(path).toStdString(), extension)));
+}
+
+}  // namespace
 
 QString ApplicationTitleFor(const QString& executablePath) {
   QString name = executablePath.mid(executablePath.lastIndexOf(QLatin1Char('/')) + 1);
@@ -10,12 +24,15 @@ QString ApplicationTitleFor(const QString& executablePath) {
   return name;
 }
 
-QString SettingsPathFor(const QString& executablePath) {
-  const qsizetype slash = executablePath.lastIndexOf(QLatin1Char('/'));
-  const qsizetype dot = executablePath.lastIndexOf(QLatin1Char('.'));
-  if (dot > slash) return executablePath.left(dot) + QStringLiteral(".ini");
-  return executablePath + QStringLiteral(".ini");
+QString SettingsPathFor(const QString& executablePath) { return WithExtension(executablePath, ".ini"); }
+
+QString ChosenSettingsPathFor(const QString& executablePath) {
+  return QFile::decodeName(QByteArray::fromStdString(
+      ChooseSettingsPath(QFile::encodeName(executablePath).toStdString(),
+                         std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))));
 }
+
+QString IconPathFor(const QString& executablePath) { return WithExtension(executablePath, ".ico"); }
 
 QString WithFullStop(const QString& text) {
   if (!text.isEmpty() && text.back() > QLatin1Char('.')) return text + QLatin1Char('.');

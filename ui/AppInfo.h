@@ -15,6 +15,15 @@ QString ApplicationTitleFor(const QString& executablePath);
 // "/opt/extscan.ini", "/opt/a.b/tool.exe" gives "/opt/a.b/tool.ini".
 QString SettingsPathFor(const QString& executablePath);
 
+// Where the running program keeps its settings file: beside the executable
+// when that works, else in the user's configuration folder
+// (ChooseSettingsPath, with the environment of this process).
+QString ChosenSettingsPathFor(const QString& executablePath);
+
+// The picture of the About box: the path with ".ico" in place of the file
+// name's extension, as SettingsPathFor does with ".ini".
+QString IconPathFor(const QString& executablePath);
+
 // The message text of the standard error display: a full stop is added when
 // the last character sorts after ".".
 QString WithFullStop(const QString& text);

@@ -1,0 +1,63 @@
+// ChooseSettingsPath and WithExtension.
+#include "SettingsLocation.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace extscan {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// mkdir -p with mode 0700 for the folders it creates, as the base directory
+// specification asks for the configuration folder.
+void MakeFolders(const std::string& path) {
+  for (std::string::size_type at = 1; at <= path.size(); ++at) {
+    if (at != path.size() && path[at] != '/') continue;
+    const std::string part = path.substr(0, at);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return;
+  }
+}
+
+}  // namespace
+
+std::string WithExtension(const std::string& path, const std::string& extension) {
+  const std::string::size_type slash = path.rfind('/');
+  const std::string::size_type dot = path.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+    return path.substr(0, dot) + extension;
+  return path + extension;
+}
+
+std::string ChooseSettingsPath(const std::string& executablePath, const char* xdgConfigHome,
+                               const char* home) {
+  const std::string beside = WithExtension(executablePath, ".ini");
+  if (Exists(beside) || ::access(FolderOf(beside).c_str(), W_OK) == 0) return beside;
+
+  std::string base;
+  if (xdgConfigHome && xdgConfigHome[0] == '/') {
+    base = xdgConfigHome;
+  } else if (home && home[0] == '/') {
+    base = std::string(home) + "/.config";
+  } else {
+    return beside;
+  }
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  const std::string folder = base + "/extscan";
+  MakeFolders(folder);
+  return folder + "/extscan.ini";
+}
+
+}  // namespace extscan
