@@ -1,6 +1,14 @@
 // Program start: the application object, the main window with the real
 // desktop services, and the message loop until the window closes.
+//   extscan [FOLDER]
+// With a folder (one argument, taken as bytes) the window opens on it and
+// runs the analysis once it shows; that is how a file manager's "Open With"
+// hands a folder over.
 #include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
 
 #include "AppInfo.h"
 #include "GioLauncher.h"
@@ -10,6 +18,13 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // QApplication has taken its own options out of argv by now.
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: %s [FOLDER]\n", argv[0]);
+    return 2;
+  }
+  const bool withFolder = argc == 2;
+  const std::string folder = withFolder ? std::string(argv[1]) : std::string();
 
   extscan::TQtMessageBoxes messages;
   extscan::TQtFolderPicker folderPicker;
@@ -24,15 +39,17 @@ int main(int argc, char** argv) {
   environment.Launcher = &launcher;
   environment.Clock = &clock;
   environment.WorkbookWriter = [] { return std::make_unique<TXlsxWorkbookWriter>(); };
-  // Beside the executable, with its extension replaced by ".ini".
+  // Beside the executable when that can work, else in the user's
+  // configuration folder; asked afresh at every access.
   environment.SettingsPath = [] {
-    return extscan::SettingsPathFor(QCoreApplication::applicationFilePath());
+    return extscan::ChosenSettingsPathFor(QCoreApplication::applicationFilePath());
   };
   environment.ApplicationTitle =
       extscan::ApplicationTitleFor(QCoreApplication::applicationFilePath());
 
+  app.setWindowIcon(extscan::ApplicationIcon());
   extscan::TExtViewForm window(std::move(environment));
-  app.setWindowIcon(window.windowIcon());
   window.show();
+  if (withFolder) QTimer::singleShot(0, &window, [&window, folder] { window.StartWithFolder(folder); });
   return app.exec();
 }

@@ -14,6 +14,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DEXTSCAN_BUILD_UI=ON -D
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== Debian package" >&2
+bash scripts/check_deb.sh build
+
 echo "== Debug build with AddressSanitizer and UndefinedBehaviorSanitizer" >&2
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEXTSCAN_SANITIZE=ON -DEXTSCAN_BUILD_UI=ON -DEXTSCAN_BUILD_BENCH=OFF
 cmake --build build-asan -j "$jobs"

@@ -1,8 +1,12 @@
-// Draws the pictures of the window and the program icon into resources/.
-// The PNGs are committed; run this again only to change a picture:
+// Draws the pictures of the window and the program icon into resources/
+// (the icon also as extscan.ico; resources/extscan.svg is its scalable
+// drawing, kept by hand to match DrawAppIcon). The files are committed; run
+// this again only to change a picture:
 //   build-ui/tools/extscan_draw_pictures resources
 #include <QColor>
 #include <QDir>
+#include <QFile>
+#include <QList>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -97,6 +101,65 @@ QImage DrawAppIcon(int size) {
   return image;
 }
 
+void Put16(QByteArray& data, quint32 v) { data.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); }
+void Put32(QByteArray& data, quint32 v) {
+  Put16(data, v & 0xffff);
+  Put16(data, v >> 16);
+}
+
+// One icon image as a 32-bit bitmap: header, BGRA rows bottom-up, then an
+// all-zero AND mask.
+QByteArray IcoBitmap(const QImage& source) {
+  const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+  QByteArray data;
+  Put32(data, 40);
+  Put32(data, static_cast<quint32>(image.width()));
+  Put32(data, static_cast<quint32>(image.height() * 2));  // colour rows and mask rows
+  Put16(data, 1);
+  Put16(data, 32);
+  for (int i = 0; i < 6; ++i) Put32(data, 0);
+  for (int y = image.height() - 1; y >= 0; --y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      data.append(char(qBlue(row[x]))).append(char(qGreen(row[x])));
+      data.append(char(qRed(row[x]))).append(char(qAlpha(row[x])));
+    }
+  }
+  const int maskRow = (image.width() + 31) / 32 * 4;
+  data.append(QByteArray(maskRow * image.height(), '\0'));
+  return data;
+}
+
+// A Windows icon file with the images as bitmaps, which every icon reader
+// accepts.
+bool SaveIco(const QList<QImage>& images, const QString& path) {
+  QByteArray data;
+  Put16(data, 0);
+  Put16(data, 1);  // an icon, not a cursor
+  Put16(data, static_cast<quint32>(images.size()));
+  QList<QByteArray> bitmaps;
+  for (const QImage& image : images) bitmaps.append(IcoBitmap(image));
+  quint32 offset = 6 + 16 * static_cast<quint32>(images.size());
+  for (int i = 0; i < images.size(); ++i) {
+    const int size = images[i].width();
+    data.append(char(size >= 256 ? 0 : size)).append(char(size >= 256 ? 0 : size));
+    data.append(char(0)).append(char(0));
+    Put16(data, 1);
+    Put16(data, 32);
+    Put32(data, static_cast<quint32>(bitmaps[i].size()));
+    Put32(data, offset);
+    offset += static_cast<quint32>(bitmaps[i].size());
+  }
+  for (const QByteArray& bitmap : bitmaps) data.append(bitmap);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+
 bool Save(const QImage& image, const QString& path) {
   if (!image.save(path, "PNG")) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -112,7 +175,12 @@ int main(int argc, char** argv) {
   const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
   bool ok = Save(DrawFolder(16), out.filePath("folder16.png"));
   ok = Save(DrawNotepad(16), out.filePath("notepad16.png")) && ok;
-  for (int size : {16, 32, 48})
-    ok = Save(DrawAppIcon(size), out.filePath(QStringLiteral("extscan%1.png").arg(size))) && ok;
+  QList<QImage> icons;
+  for (int size : {16, 32, 48, 64, 128}) {
+    icons.append(DrawAppIcon(size));
+    ok = Save(icons.back(), out.filePath(QStringLiteral("extscan%1.png").arg(size))) && ok;
+  }
+  // The picture of the About box, installed beside the executable.
+  ok = SaveIco(icons.mid(0, 4), out.filePath(QStringLiteral("extscan.ico"))) && ok;
   return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "SettingsLocation.h"
+#include "Strings.h"
 
 namespace extscan {
 namespace {
@@ -33,6 +34,14 @@ QString ChosenSettingsPathFor(const QString& executablePath) {
 }
 
 QString IconPathFor(const QString& executablePath) { return WithExtension(executablePath, ".ico"); }
+
+QIcon ApplicationIcon() {
+  EnsureResources();
+  QIcon icon;
+  for (const char* size : {"16", "32", "48", "64", "128"})
+    icon.addFile(QStringLiteral(":/extscan/extscan%1.png").arg(QLatin1String(size)));
+  return icon;
+}
 
 QString WithFullStop(const QString& text) {
   if (!text.isEmpty() && text.back() > QLatin1Char('.')) return text + QLatin1Char('.');

@@ -1,6 +1,7 @@
 // Names the program derives from its executable's path.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 namespace extscan {
@@ -23,6 +24,10 @@ QString ChosenSettingsPathFor(const QString& executablePath);
 // The picture of the About box: the path with ".ico" in place of the file
 // name's extension, as SettingsPathFor does with ".ini".
 QString IconPathFor(const QString& executablePath);
+
+// The program's icon in every size it comes in, for the window and the
+// About box.
+QIcon ApplicationIcon();
 
 // The message text of the standard error display: a full stop is added when
 // the last character sorts after ".".

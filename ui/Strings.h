@@ -47,6 +47,10 @@ inline constexpr int SReportProgressTitle = 65340;
 inline constexpr int SReportProgressRows = 65341;   // "%s", "%s": grouped counts
 inline constexpr int SReportProgressSaving = 65342;
 
+// The About box's link: the address + text when no browser is found (a
+// browser that cannot be started is told with SCannotStart).
+inline constexpr int SNoWebBrowser = 65360;
+
 }  // namespace extscan::res
 
 namespace extscan {

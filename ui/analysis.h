@@ -57,6 +57,9 @@ struct TFormEnvironment {
   std::function<QString()> SettingsPath;
   // Titles the standard error boxes.
   QString ApplicationTitle;
+  // The program whose version and picture the About box shows; empty: the
+  // running one.
+  QString ExecutablePath;
   // How long a scan runs before its progress dialog appears.
   int ProgressDelayMs = 500;
   TScanFunction Scan;
@@ -80,6 +83,9 @@ class TExtViewForm : public QWidget {
   QString SettingsFileName() const;
   // True while an analysis run's scan is in progress.
   bool IsScanning() const { return scanning_; }
+  // Puts the folder (bytes, as given on the command line) into txtFolder
+  // and runs the analysis on it.
+  void StartWithFolder(const std::string& folderBytes);
   // The models behind lstExt and lstSub.
   TExtListModel* ExtModel() const { return extModel_; }
   TFileListModel* SubModel() const { return subModel_; }

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "AppInfo.h"
 #include "ListModels.h"
 #include "Panel.h"
 #include "Strings.h"
@@ -147,13 +148,7 @@ void TExtViewForm::BuildActions() {
 
 void TExtViewForm::BuildControls() {
   setObjectName(QStringLiteral("ExtViewForm"));
-  {
-    EnsureResources();
-    QIcon icon;
-    for (const char* name : {"extscan16.png", "extscan32.png", "extscan48.png"})
-      icon.addFile(QStringLiteral(":/extscan/") + QLatin1String(name));
-    setWindowIcon(icon);
-  }
+  setWindowIcon(ApplicationIcon());
   resize(kClientWidth, kClientHeight);
   move(490, 193);
 

@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "Fakes.h"
 #include "HCoreClasses.h"
@@ -132,6 +133,10 @@ class TestWindow : public QObject {
         // The button starts its action.
         QSignalSpy triggered(action, &QAction::triggered);
         if (action != w->aFindExt) {  // the run has its own tests
+          if (action == w->aAbout)  // the About box is modal: close it once it is up
+            QTimer::singleShot(0, [] {
+              if (QWidget* box = QApplication::activeModalWidget()) box->close();
+            });
           QTest::mouseClick(c.Button, Qt::LeftButton);
           QCOMPARE(triggered.count(), 1);
         }
