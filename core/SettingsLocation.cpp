@@ -31,6 +31,16 @@ void MakeFolders(const std::string& path) {
   }
 }
 
+// The folders of installed programs: written by the package manager only,
+// also where root could write.
+bool IsSystemFolder(const std::string& folder) {
+  for (const char* top : {"/usr", "/bin", "/sbin"}) {
+    const std::string prefix = top;
+    if (folder == prefix || folder.compare(0, prefix.size() + 1, prefix + "/") == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string WithExtension(const std::string& path, const std::string& extension) {
@@ -44,7 +54,9 @@ std::string WithExtension(const std::string& path, const std::string& extension)
 std::string ChooseSettingsPath(const std::string& executablePath, const char* xdgConfigHome,
                                const char* home) {
   const std::string beside = WithExtension(executablePath, ".ini");
-  if (Exists(beside) || ::access(FolderOf(beside).c_str(), W_OK) == 0) return beside;
+  const std::string folder = FolderOf(beside);
+  if (Exists(beside) || (!IsSystemFolder(folder) && ::access(folder.c_str(), W_OK) == 0))
+    return beside;
 
   std::string base;
   if (xdgConfigHome && xdgConfigHome[0] == '/') {
@@ -55,9 +67,9 @@ std::string ChooseSettingsPath(const std::string& executablePath, const char* xd
     return beside;
   }
   while (!base.empty() && base.back() == '/') base.pop_back();
-  const std::string folder = base + "/extscan";
-  MakeFolders(folder);
-  return folder + "/extscan.ini";
+  const std::string config = base + "/extscan";
+  MakeFolders(config);
+  return config + "/extscan.ini";
 }
 
 }  // namespace extscan

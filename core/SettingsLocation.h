@@ -2,9 +2,9 @@
 // ".ini", wherever that can work: when the file is already there, or its
 // folder can be written (a copy unpacked into a folder of the user's, the
 // build folder). An installed program in a system folder such as /usr/bin
-// cannot write there, so it keeps the file in the user's configuration
-// folder instead, $XDG_CONFIG_HOME/extscan/extscan.ini (by default
-// ~/.config/extscan/extscan.ini). Paths are bytes.
+// cannot write there (and, run by root, must not), so it keeps the file in
+// the user's configuration folder instead, $XDG_CONFIG_HOME/extscan/extscan.ini
+// (by default ~/.config/extscan/extscan.ini). Paths are bytes.
 #pragma once
 
 #include <string>

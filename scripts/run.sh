@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program (Release, in build/) and starts its window. Missing
+# Builds the program (Release, in build/) and starts its window, on the
+# folder given as argument if there is one (bash scripts/run.sh [FOLDER]). Missing
 # packages are installed first. Without a display it says so and shows how to
 # run the command-line scanner instead.
 set -euo pipefail
@@ -22,4 +23,4 @@ MSG
   exit 1
 fi
 
-exec build/app/extscan
+exec build/app/extscan "$@"

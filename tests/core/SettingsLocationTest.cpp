@@ -165,6 +165,18 @@ TEST_F(SettingsLocationTest, ReadOnlyFolderWithoutTheFileUsesTheConfigurationFol
   EXPECT_FALSE(fs::exists(Beside()));
 }
 
+// An installed program never writes into the system's program folders,
+// also when run by root, who could.
+TEST_F(SettingsLocationTest, SystemProgramFolderUsesTheConfigurationFolder) {
+  const std::string xdg = (root_ / "xdg").string();
+  for (const char* exe : {"/usr/bin/extscan-not-installed", "/usr/local/bin/extscan-not-installed",
+                          "/bin/extscan-not-installed"}) {
+    ASSERT_FALSE(fs::exists(WithExtension(exe, ".ini"))) << exe;
+    EXPECT_EQ(ChooseSettingsPath(exe, xdg.c_str(), nullptr), xdg + "/extscan/extscan.ini") << exe;
+  }
+  EXPECT_FALSE(fs::exists("/usr/bin/extscan-not-installed.ini"));
+}
+
 TEST_F(SettingsLocationTest, WithoutAnyHomeItStaysBesideTheExecutable) {
   MakeBinReadOnly();
   EXPECT_EQ(runner_.Choose(Exe(), nullptr, nullptr), Beside());
