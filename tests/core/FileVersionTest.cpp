@@ -137,33 +137,26 @@ TBytes MakeElf(const TElfShape& shape, const TBytes& notes) {
   PutWord(b, counts + 2, shape.WithSegments ? 1 : 0, 2, big);
   PutWord(b, counts + 4, shentsize, 2, big);
   PutWord(b, counts + 6, shape.WithSections ? 2 : 0, 2, big);
-  if (shape.WithSegments) {
-    PutWord(b, phoff, 4, 4, big);  // PT_NOTE
-    if (shape.Is64) {
-      PutWord(b, phoff + 8, noteAt, 8, big);
-      PutWord(b, phoff + 32, notes.size(), 8, big);
-      PutWord(b, phoff + 48, shape.Align, 8, big);
-    } else {
-      PutWord(b, phoff + 4, noteAt, 4, big);
-      PutWord(b, phoff + 16, notes.size(), 4, big);
-      PutWord(b, phoff + 28, shape.Align, 4, big);
-    }
-  }
+  // Where a header entry keeps its type, the area's offset, size and
+  // alignment: program header (p_type, p_offset, p_filesz, p_align) and
+  // section header (sh_type, sh_offset, sh_size, sh_addralign).
+  struct TEntryFields {
+    size_t Type, Offset, Size, Align;
+  };
+  const TEntryFields segment = shape.Is64 ? TEntryFields{0, 8, 32, 48} : TEntryFields{0, 4, 16, 28};
+  const TEntryFields section = shape.Is64 ? TEntryFields{4, 24, 32, 48} : TEntryFields{4, 16, 20, 32};
+  auto putEntry = [&](size_t at, const TEntryFields& f, uint32_t type) {
+    PutWord(b, at + f.Type, type, 4, big);
+    PutWord(b, at + f.Offset, noteAt, addr, big);
+    PutWord(b, at + f.Size, notes.size(), addr, big);
+    PutWord(b, at + f.Align, shape.Align, addr, big);
+  };
+  if (shape.WithSegments) putEntry(phoff, segment, 4);  // PT_NOTE
   b.resize(noteAt);
   b.insert(b.end(), notes.begin(), notes.end());
   if (shape.WithSections) {
     b.resize(shoff + 2 * shentsize, 0);  // section 0 stays null
-    const size_t s = shoff + shentsize;
-    PutWord(b, s + 4, 7, 4, big);  // SHT_NOTE
-    if (shape.Is64) {
-      PutWord(b, s + 24, noteAt, 8, big);
-      PutWord(b, s + 32, notes.size(), 8, big);
-      PutWord(b, s + 48, shape.Align, 8, big);
-    } else {
-      PutWord(b, s + 16, noteAt, 4, big);
-      PutWord(b, s + 20, notes.size(), 4, big);
-      PutWord(b, s + 32, shape.Align, 4, big);
-    }
+    putEntry(shoff + shentsize, section, 7);  // SHT_NOTE
   }
   return b;
 }
