@@ -57,6 +57,18 @@ struct TRunner {
     }
   }
 
+  // Whether that user can reach the folder: every folder above it must be
+  // searchable by others (true below /tmp; a TMPDIR elsewhere may not be).
+  bool CanReach(const fs::path& folder) const {
+    if (!AsNobody) return true;
+    for (fs::path p = folder.parent_path(); !p.empty(); p = p.parent_path()) {
+      struct stat st {};
+      if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+      if (p == p.root_path()) break;
+    }
+    return true;
+  }
+
   // ChooseSettingsPath as that user; nullopt when the child failed.
   std::optional<std::string> Choose(const std::string& exe, const char* xdg, const char* home) const {
     if (!AsNobody) return ChooseSettingsPath(exe, xdg, home);
@@ -96,6 +108,7 @@ class SettingsLocationTest : public ::testing::Test {
     runner_.Own(root_ / "home");
     runner_.Own(root_ / "xdg");
     Exe() = (root_ / "bin" / "extscan").string();
+    if (!runner_.CanReach(root_)) GTEST_SKIP() << "nobody cannot reach the temp folder " << root_;
   }
   void TearDown() override {
     std::error_code ec;
