@@ -4,6 +4,7 @@
 
 #include "GioLauncher.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,31 @@ struct TProgram {
   bool Found() const { return App || Executable; }
 };
 
+// extscan's own desktop entry takes folders, so that a file manager's "Open
+// With" offers it; a hand-off must never come back to extscan itself.
+constexpr char kOwnDesktopId[] = "extscan.desktop";
+
+bool IsOwnEntry(GAppInfo* app) {
+  const char* id = g_app_info_get_id(app);
+  return id && std::strcmp(id, kOwnDesktopId) == 0;
+}
+
+// The first application for the type other than extscan: the recommended
+// ones first, then any that takes the type; null when there is none.
+GAppInfo* OtherThanOwn(const std::string& type) {
+  for (GList* (*list)(const char*) : {g_app_info_get_recommended_for_type, g_app_info_get_all_for_type}) {
+    GList* apps = list(type.c_str());
+    GAppInfo* found = nullptr;
+    for (GList* it = apps; it && !found; it = it->next) {
+      auto* app = static_cast<GAppInfo*>(it->data);
+      if (!IsOwnEntry(app)) found = G_APP_INFO(g_object_ref(app));
+    }
+    g_list_free_full(apps, g_object_unref);
+    if (found) return found;
+  }
+  return nullptr;
+}
+
 TProgram FindFor(TProgramRole role, const std::string& target) {
   TProgram program;
   if (role == TProgramRole::WebBrowser) {
@@ -66,6 +92,7 @@ TProgram FindFor(TProgramRole role, const std::string& target) {
     const std::string type =
         role == TProgramRole::FileDefault ? ContentTypeOf(target) : RoleContentType(role);
     program.App.reset(g_app_info_get_default_for_type(type.c_str(), FALSE));
+    if (program.App && IsOwnEntry(program.App.get())) program.App.reset(OtherThanOwn(type));
   }
   if (program.App) {
     program.Name = QString::fromUtf8(g_app_info_get_name(program.App.get()));
