@@ -1,13 +1,16 @@
 // Program start: the application object, the main window with the real
 // desktop services, and the message loop until the window closes.
 //   extscan [FOLDER]
-// With a folder (one argument, taken as bytes) the window opens on it and
-// runs the analysis once it shows; that is how a file manager's "Open With"
-// hands a folder over.
+// With a folder (one argument, taken as bytes; a relative one from the
+// current folder) the window opens on it and runs the analysis once it
+// shows; that is how a file manager's "Open With" hands a folder over.
 #include <QApplication>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "AppInfo.h"
@@ -24,7 +27,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool withFolder = argc == 2;
-  const std::string folder = withFolder ? std::string(argv[1]) : std::string();
+  std::string folder;
+  if (withFolder) {
+    char* current = ::getcwd(nullptr, 0);
+    folder = extscan::AbsoluteFolderArgument(argv[1], current ? current : "/");
+    std::free(current);
+  }
 
   extscan::TQtMessageBoxes messages;
   extscan::TQtFolderPicker folderPicker;

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "SettingsLocation.h"
 #include "Strings.h"
@@ -34,6 +35,15 @@ QString ChosenSettingsPathFor(const QString& executablePath) {
 }
 
 QString IconPathFor(const QString& executablePath) { return WithExtension(executablePath, ".ico"); }
+
+std::string AbsoluteFolderArgument(const std::string& argument, const std::string& currentFolder) {
+  if (argument.empty()) return argument;
+  std::filesystem::path path(argument);
+  if (path.is_relative()) path = std::filesystem::path(currentFolder) / path;
+  std::string normal = path.lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
 
 QIcon ApplicationIcon() {
   EnsureResources();

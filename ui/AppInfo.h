@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QString>
 
+#include <string>
+
 namespace extscan {
 
 // The executable's file name up to its first dot, every letter after the
@@ -24,6 +26,12 @@ QString ChosenSettingsPathFor(const QString& executablePath);
 // The picture of the About box: the path with ".ico" in place of the file
 // name's extension, as SettingsPathFor does with ".ini".
 QString IconPathFor(const QString& executablePath);
+
+// The folder given on the command line as an absolute path: a relative one
+// is taken from the current folder, "." and ".." parts and a trailing "/"
+// are folded away lexically (links are not resolved, and a folder that does
+// not exist stays as named). Bytes in, bytes out.
+std::string AbsoluteFolderArgument(const std::string& argument, const std::string& currentFolder);
 
 // The program's icon in every size it comes in, for the window and the
 // About box.

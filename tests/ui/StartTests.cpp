@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "AppInfo.h"
 #include "Fakes.h"
 #include "HCoreClasses.h"
 #include "ListModels.h"
@@ -104,6 +105,27 @@ class TestStartWithFolder : public QObject {
       QCOMPARE(started.Messages.Shown[i].Message.Text, typed.Messages.Shown[i].Message.Text);
     }
     QCOMPARE(started.ReadSettings(), typed.ReadSettings());
+  }
+
+  // The command line's folder made absolute, lexically, bytes kept.
+  void folderArgumentMadeAbsolute_data() {
+    QTest::addColumn<QByteArray>("argument");
+    QTest::addColumn<QByteArray>("absolute");
+    QTest::newRow("absolute stays") << QByteArray("/srv/data") << QByteArray("/srv/data");
+    QTest::newRow("trailing slash") << QByteArray("/srv/data/") << QByteArray("/srv/data");
+    QTest::newRow("root") << QByteArray("/") << QByteArray("/");
+    QTest::newRow("current folder") << QByteArray(".") << QByteArray("/home/u");
+    QTest::newRow("relative") << QByteArray("photos/2024") << QByteArray("/home/u/photos/2024");
+    QTest::newRow("dot parts") << QByteArray("./a/./b/") << QByteArray("/home/u/a/b");
+    QTest::newRow("parent") << QByteArray("../v") << QByteArray("/home/v");
+    QTest::newRow("not UTF-8") << QByteArray("caf\xe9") << QByteArray("/home/u/caf\xe9");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+  }
+  void folderArgumentMadeAbsolute() {
+    QFETCH(QByteArray, argument);
+    QFETCH(QByteArray, absolute);
+    QCOMPARE(QByteArray::fromStdString(AbsoluteFolderArgument(argument.toStdString(), "/home/u")),
+             absolute);
   }
 
   // An empty argument is an empty folder field: the run only asks for a folder.
