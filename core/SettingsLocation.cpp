@@ -21,8 +21,8 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// mkdir -p with mode 0700 for the folders it creates, as the base directory
-// specification asks for the configuration folder.
+// mkdir -p with mode 0700 for the folders it creates: XDG configuration
+// folders are private to their user.
 void MakeFolders(const std::string& path) {
   for (std::string::size_type at = 1; at <= path.size(); ++at) {
     if (at != path.size() && path[at] != '/') continue;
