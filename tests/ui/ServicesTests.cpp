@@ -51,6 +51,7 @@ class TestServices : public QObject {
     QFETCH(QString, kindWord);
     TQtMessageBoxes boxes;
     bool checked = false;
+    QString description;
     OnNextModal([&](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       QVERIFY(box);
@@ -61,15 +62,15 @@ class TestServices : public QObject {
       QCOMPARE(box->textFormat(), Qt::PlainText);
       QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
       QCOMPARE(box->button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
-      // The kind in words, for assistive technology.
-      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
-      QVERIFY(face);
-      QCOMPARE(face->text(QAccessible::Description), kindWord);
+      if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box))
+        description = face->text(QAccessible::Description);
       box->button(QMessageBox::Ok)->click();
     });
     boxes.Show(nullptr, {TMessageKind(kind), QStringLiteral("Title 제목"),
                          QStringLiteral("<b>not</b> markup")});
     QVERIFY(checked);
+    // The kind in words, for assistive technology, not only as the icon.
+    QCOMPARE(description, kindWord);
   }
 
   void folderPickerCancel() {

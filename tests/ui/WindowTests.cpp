@@ -413,8 +413,15 @@ class TestWindow : public QObject {
     const QRect area = w->screen()->availableGeometry();
     const QRect frame = w->frameGeometry();
     QCOMPARE(frame.topLeft(), FitIntoArea(QPoint(490, 193), frame.size(), area));
-    if (frame.width() <= area.width()) QVERIFY(area.left() <= frame.left() && frame.right() <= area.right());
-    if (frame.height() <= area.height()) QVERIFY(area.top() <= frame.top() && frame.bottom() <= area.bottom());
+    // Inside the area, or at its edge where the window is the larger one.
+    if (frame.width() <= area.width())
+      QVERIFY(area.left() <= frame.left() && frame.right() <= area.right());
+    else
+      QCOMPARE(frame.left(), area.left());
+    if (frame.height() <= area.height())
+      QVERIFY(area.top() <= frame.top() && frame.bottom() <= area.bottom());
+    else
+      QCOMPARE(frame.top(), area.top());
   }
 
   void closeBeforeAnyRun() {
