@@ -45,6 +45,7 @@ TExtViewForm::TExtViewForm(TFormEnvironment environment, QWidget* parent)
       catalogue.Scan(folder, options);
     };
   }
+  KeepBigBlocksMapped();
   EnsureResources();
   BuildActions();
   BuildControls();

@@ -121,6 +121,7 @@ bool TExtViewForm::RunScan(const std::string& folder) {
   refreshTimer.stop();
   dialog.hide();
   worker.Finish();
+  ReleaseFreedMemory();  // what the walk used for itself
   return dialog.IsCancelRequested();
 }
 
