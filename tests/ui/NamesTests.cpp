@@ -3,6 +3,7 @@
 // folder field, the summary, the progress dialog), so that different names
 // never look alike; the stored bytes stay as they are. Long paths in the file
 // list are elided in the middle and shown whole as the row's tooltip.
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -112,6 +113,23 @@ class TestNames : public QObject {
     const QStringList lines = MemoLines(*w);
     QCOMPARE(lines.size(), 6);  // the last says the folder is not remembered
     QCOMPARE(lines[0], "대상폴더: " + shown);
+  }
+
+  // A message names the file in the same visible form.
+  void messagesNameTheFileVisibly() {
+    TWindowFixture fx;
+    const QByteArray path = QFile::encodeName(fx.Root()) + "/gone\nfile.txt";
+    MakeRawFile(path);
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    w->lstExt->selectRow(0);
+    w->lstSub->selectRow(0);
+    QVERIFY(::unlink(path.constData()) == 0);
+    w->aShowNotepad->trigger();
+    QCOMPARE(fx.Messages.Shown.size(), 1);
+    QCOMPARE(fx.Messages.Shown[0].Message.Text,
+             fx.Root() + "/gone\\nfile.txt" + QStringLiteral(" 파일이 없습니다."));
   }
 
   // The folder being read in the progress dialog.
