@@ -379,10 +379,20 @@ class TestWindow : public QObject {
       QCOMPARE(face->text(QAccessible::Name), c.Name);
       QVERIFY2(!face->text(QAccessible::Description).isEmpty(), qPrintable(c.Name));
     }
-    // Qt's table interface has no state for it, so the description says it.
+    // Qt's table has no state for it, so the description says it; its cells
+    // carry the extended selection (Ctrl and Shift), those of lstSub do not.
     QAccessibleInterface* ext = QAccessible::queryAccessibleInterface(w->lstExt);
     QVERIFY(ext->text(QAccessible::Description).contains(QStringLiteral("여러 행")));
-    QVERIFY(ext->tableInterface());
+    fx.MakeFile("a.txt", 1);
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    w->lstExt->selectRow(0);
+    QAccessibleInterface* extCell = ext->tableInterface()->cellAt(0, 0);
+    QAccessibleInterface* subCell =
+        QAccessible::queryAccessibleInterface(w->lstSub)->tableInterface()->cellAt(0, 0);
+    QVERIFY(extCell && subCell);
+    QVERIFY(extCell->state().extSelectable);
+    QVERIFY(!subCell->state().extSelectable && !subCell->state().multiSelectable);
   }
 
   // The layout's place when the window fits on the screen there; moved just
