@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "DisplayText.h"
 #include "HCoreClasses.h"
 
 namespace extscan {
@@ -52,7 +53,7 @@ QVariant TExtListModel::data(const QModelIndex& index, int role) const {
   if (!group) return {};
   if (role == Qt::DisplayRole) {
     switch (index.column()) {
-      case ColExt: return DisplayName(group->Ext);
+      case ColExt: return VisibleName(group->Ext);
       case ColCount: return QString::number(group->Count());
       case ColSize: return QString::fromStdString(FormatFileSize(group->GetTotalSize()));
       case ColFileType: return QString::fromStdString(group->FileType);
@@ -114,9 +115,12 @@ int TFileListModel::columnCount(const QModelIndex& parent) const {
 QVariant TFileListModel::data(const QModelIndex& index, int role) const {
   THFileItem* file = index.isValid() ? File(index.row()) : nullptr;
   if (!file) return {};
+  // A path too long for its column is elided in the middle (keeping the
+  // file name); the row's tooltip shows all of it.
+  if (role == Qt::ToolTipRole) return VisibleName(file->FullPath());
   if (role == Qt::DisplayRole) {
     switch (index.column()) {
-      case ColFullPath: return DisplayName(file->FullPath());
+      case ColFullPath: return VisibleName(file->FullPath());
       case ColSize: return QString::fromStdString(file->SizeText());
       default: return {};
     }

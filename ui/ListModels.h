@@ -66,7 +66,9 @@ class TFileListModel : public QAbstractTableModel {
   int rows_ = 0;
 };
 
-// A raw file-system name (bytes) as the text to show.
+// A raw file-system name (bytes) decoded as text, for use as a path. To show
+// a name, use VisibleName (DisplayText.h): it makes control characters and
+// bytes that are not UTF-8 visible.
 QString DisplayName(std::string_view bytes);
 
 }  // namespace extscan

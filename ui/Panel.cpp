@@ -91,4 +91,12 @@ bool TPanel::event(QEvent* event) {
   return result;
 }
 
+QPoint FitIntoArea(QPoint wanted, QSize frame, const QRect& area) {
+  const auto fit = [](int want, int length, int start, int areaLength) {
+    return std::max(std::min(want, start + areaLength - length), start);
+  };
+  return {fit(wanted.x(), frame.width(), area.left(), area.width()),
+          fit(wanted.y(), frame.height(), area.top(), area.height())};
+}
+
 }  // namespace extscan

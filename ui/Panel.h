@@ -39,4 +39,9 @@ class TPanel : public QFrame {
   QList<TAnchored> children_;
 };
 
+// Where a window of the given frame size goes when it should stand at wanted:
+// there when it fits into the area, otherwise moved just enough to fit, and
+// at the area's left or top edge when it is wider or taller than the area.
+QPoint FitIntoArea(QPoint wanted, QSize frame, const QRect& area);
+
 }  // namespace extscan

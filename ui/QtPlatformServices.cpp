@@ -1,27 +1,40 @@
 #include "QtPlatformServices.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QToolButton>
 
 #include <chrono>
 
+#include "Strings.h"
+
 namespace extscan {
 
 void TQtMessageBoxes::Show(QWidget* parent, const TMessage& message) {
   QMessageBox::Icon icon = QMessageBox::Question;
+  int kind = res::SKindQuestion;
   switch (message.Kind) {
-    case TMessageKind::Confirmation: icon = QMessageBox::Question; break;
-    case TMessageKind::Warning: icon = QMessageBox::Warning; break;
-    case TMessageKind::Error: icon = QMessageBox::Critical; break;
+    case TMessageKind::Confirmation: icon = QMessageBox::Question; kind = res::SKindQuestion; break;
+    case TMessageKind::Warning: icon = QMessageBox::Warning; kind = res::SKindWarning; break;
+    case TMessageKind::Error: icon = QMessageBox::Critical; kind = res::SKindError; break;
   }
   QMessageBox box(icon, message.Title, message.Text, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
+  // The kind in words for assistive technology, not only as the icon: as the
+  // box's description and as the name of its icon.
+  box.setAccessibleDescription(LoadStr(kind));
+  if (auto* picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+    picture->setAccessibleName(LoadStr(kind));
   box.exec();
 }
 
 std::optional<QString> TQtFolderPicker::PickFolder(QWidget* parent, const TFolderRequest& request) {
-  QFileDialog dialog(parent, request.Caption, request.StartFolder);
+  // Nothing preselected: the dialog opens at the user's home folder, not in
+  // whatever folder the program was started from.
+  const QString start = request.StartFolder.isEmpty() ? QDir::homePath() : request.StartFolder;
+  QFileDialog dialog(parent, request.Caption, start);
   dialog.setObjectName(QStringLiteral("FolderPicker"));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);

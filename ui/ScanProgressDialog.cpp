@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "DisplayText.h"
 #include "HCoreClasses.h"
-#include "ListModels.h"
 #include "Strings.h"
 #include "TextFormat.h"
 
@@ -13,6 +13,10 @@ namespace extscan {
 TScanProgressDialog::TScanProgressDialog(const TScanProgress& progress, QWidget* parent)
     : TProgressDialog(QStringLiteral("ScanProgressDialog"), LoadStr(res::SProgressTitle), parent),
       progress_(progress) {
+  // Not modal: the window has its commands disabled meanwhile (TLongWork),
+  // and a modal dialog would swallow the window's close request, which has
+  // to cancel the scan.
+  setWindowModality(Qt::NonModal);
   lblFiles = new QLabel(this);
   lblFiles->setObjectName(QStringLiteral("lblFiles"));
   lblFolders = new QLabel(this);
@@ -41,7 +45,7 @@ void TScanProgressDialog::Refresh() {
   lblFolders->setText(FormatText(LoadStr(res::SProgressFolders),
                                  {QString::fromStdString(FormatGrouped(folders))}));
   if (const THScanDir* dir = progress_.CurrentFolder.load(std::memory_order_acquire))
-    folder_ = DisplayName(dir->Path());
+    folder_ = VisibleName(dir->Path());
   const int width = std::max(lblFolder->width(), lblFolder->minimumWidth());
   lblFolder->setText(lblFolder->fontMetrics().elidedText(folder_, Qt::ElideMiddle, width));
   lblFolder->setToolTip(folder_);

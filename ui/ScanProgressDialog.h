@@ -1,5 +1,6 @@
 // The progress dialog of a long scan: what has been found so far and the
-// folder being read, above the elapsed time and Cancel.
+// folder being read, above the elapsed time and Cancel. Unlike the other
+// progress dialogs it is not modal (see the constructor).
 #pragma once
 
 #include "ProgressDialog.h"

@@ -50,6 +50,19 @@ inline constexpr int SReportProgressSaving = 65342;
 // The About box's link: the address + text when no browser is found (a
 // browser that cannot be started is told with SCannotStart).
 inline constexpr int SNoWebBrowser = 65360;
+// Accessible names and descriptions of the window's fields and lists.
+inline constexpr int SFolderFieldName = 65380;
+inline constexpr int SFolderFieldDescription = 65381;
+inline constexpr int SSummaryName = 65382;
+inline constexpr int SSummaryDescription = 65383;
+inline constexpr int SExtListName = 65384;
+inline constexpr int SExtListDescription = 65385;
+inline constexpr int SFileListName = 65386;
+inline constexpr int SFileListDescription = 65387;
+// The kind of a message box, told to assistive technology.
+inline constexpr int SKindQuestion = 65388;
+inline constexpr int SKindWarning = 65389;
+inline constexpr int SKindError = 65390;
 
 }  // namespace extscan::res
 

@@ -13,13 +13,16 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QTableView>
 
 #include "AppInfo.h"
+#include "DisplayText.h"
+#include "FreedMemory.h"
 #include "HCoreClasses.h"
 #include "IniFile.h"
 #include "ListModels.h"
+#include "LongWork.h"
+#include "ScanProgressDialog.h"
 #include "Strings.h"
 
 namespace extscan {
@@ -42,6 +45,7 @@ TExtViewForm::TExtViewForm(TFormEnvironment environment, QWidget* parent)
       catalogue.Scan(folder, options);
     };
   }
+  KeepBigBlocksMapped();
   EnsureResources();
   BuildActions();
   BuildControls();
@@ -98,7 +102,15 @@ void TExtViewForm::FormCreate() {
 
 void TExtViewForm::closeEvent(QCloseEvent* event) {
   if (scanning_) {
-    // The scan fills DsInfo right now; the run ends first.
+    // The scan fills DsInfo right now: cancel it, and close as soon as the
+    // walk has stopped (CloseAfterScan).
+    event->ignore();
+    closeRequested_ = true;
+    if (progressDialog_) progressDialog_->reject();
+    return;
+  }
+  if (TLongWork::IsActive(this)) {
+    // Other long work uses DsInfo; it cannot be cut short.
     event->ignore();
     return;
   }
@@ -109,7 +121,11 @@ void TExtViewForm::closeEvent(QCloseEvent* event) {
 void TExtViewForm::FormClose() {
   extModel_->Clear();
   subModel_->Clear();
-  DsInfo.reset();
+  shownRow_ = -1;
+  if (DsInfo) {
+    DsInfo.reset();
+    ReleaseFreedMemory();
+  }
 }
 
 void TExtViewForm::btnExitClick() {
@@ -138,15 +154,20 @@ void TExtViewForm::LoadSettings() {
   const std::string lastFind = ini.ReadString(kGeneral, kLastFind, "");
   struct stat st;
   if (!lastFind.empty() && ::stat(lastFind.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    // Keep the bytes: a folder name that is not valid UTF-8 cannot make the
-    // round trip through the text of the field.
-    const QString folder = QFile::decodeName(QByteArray::fromStdString(lastFind));
-    txtFolder->setText(folder);
-    folderBytes_ = lastFind;
-    folderBytesText_ = folder;
+    SetFolderField(lastFind);
   }
   SetCheckedFromSettings(cbxlibAutoLoad, ini.ReadBool(kGeneral, kAutoLoadLib, true));
   SetCheckedFromSettings(cbxLibAutoSave, ini.ReadBool(kGeneral, kAutoSaveLib, true));
+}
+
+void TExtViewForm::SetFolderField(const std::string& bytes) {
+  // The field shows the folder's visible form; the bytes are kept, as a
+  // folder name that is not valid UTF-8, or holds a control character, cannot
+  // make the round trip through the text of the field.
+  const QString shown = VisibleName(bytes);
+  txtFolder->setText(shown);
+  folderBytes_ = bytes;
+  folderBytesText_ = shown;
 }
 
 std::string TExtViewForm::FolderBytes(const QString& folder) const {
@@ -177,23 +198,16 @@ void TExtViewForm::aSelectFolderExecute() {
     // Never preselect a folder, whatever txtFolder holds.
     const std::optional<QString> folder =
         env_.FolderPicker->PickFolder(this, {LoadStr(res::SSelectFolderCaption), QString()});
-    if (folder && !folder->isEmpty()) txtFolder->setText(*folder);
+    if (folder && !folder->isEmpty()) SetFolderField(QFile::encodeName(*folder).toStdString());
   });
 }
 
 bool TExtViewForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lstExt && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    lstExtKeyDown(key);
-    // In a list of rows Left and Right scroll sideways; they never move a
-    // cell cursor, which would also move the selection.
-    if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) {
-      QScrollBar* bar = lstExt->horizontalScrollBar();
-      bar->triggerAction(key->key() == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
-                                                    : QAbstractSlider::SliderSingleStepAdd);
-      return true;
-    }
-  }
+  // Every key reaches lstExtKeyDown first and then the list itself, which
+  // moves through whole rows; Left and Right scroll it sideways and never
+  // move a cell cursor (TRowListView).
+  if (watched == lstExt && event->type() == QEvent::KeyPress)
+    lstExtKeyDown(static_cast<QKeyEvent*>(event));
   return QWidget::eventFilter(watched, event);
 }
 

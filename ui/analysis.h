@@ -18,6 +18,7 @@
 class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QShowEvent;
 class QItemSelection;
 class QKeyEvent;
 class QLineEdit;
@@ -183,6 +184,7 @@ class TExtViewForm : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -203,11 +205,18 @@ class TExtViewForm : public QWidget {
   // The folder text as bytes: the bytes read from the settings file while
   // the field still shows them, otherwise the text encoded as a file name.
   std::string FolderBytes(const QString& folder) const;
+  // Shows a folder in txtFolder and keeps its bytes for FolderBytes.
+  void SetFolderField(const std::string& bytes);
 
   // Scans DsInfo on a worker thread while the window takes no input; shows
   // the progress dialog when it takes long. Returns true when the user
   // cancelled. Rethrows an error of the scan.
   bool RunScan(const std::string& folder);
+  // Closes the window once a scan that a close request cancelled has ended.
+  void CloseAfterScan();
+  // Puts the window at wanted, or just as far from it as keeps its frame
+  // inside the available area of the screen there.
+  void PlaceOnScreen(QPoint wanted);
   void FillExtList();
   // Rows of lstExt that are selected, in index order; the first is the
   // list's item index.
@@ -232,6 +241,13 @@ class TExtViewForm : public QWidget {
   TFileListModel* subModel_ = nullptr;
   bool scanning_ = false;
   bool reporting_ = false;  // a report reads DsInfo right now
+  // A close request came while the scan ran: the scan is cancelled and the
+  // window closes as soon as it has stopped.
+  bool closeRequested_ = false;
+  TScanProgressDialog* progressDialog_ = nullptr;  // while a scan runs
+  // The lstExt row whose files lstSub shows, -1 for none.
+  int shownRow_ = -1;
+  bool placed_ = false;
   bool deferErrors_ = false;
   std::exception_ptr deferredError_;
   std::string folderBytes_;

@@ -8,7 +8,7 @@
 #include "FilterExport.h"
 #include "HCoreClasses.h"
 #include "IniFile.h"
-#include "ListModels.h"
+#include "DisplayText.h"
 #include "Strings.h"
 
 namespace extscan {
@@ -24,7 +24,7 @@ void TExtViewForm::aExportINIExecute() {
       // The message breaks its line with a lone CR; a Qt message box needs a
       // line feed for that.
       ShowMessage(TMessageKind::Confirmation,
-                  DisplayName(undefined.Ext) + LoadStr(res::STypeOf) +
+                  VisibleName(undefined.Ext) + LoadStr(res::STypeOf) +
                       QString::fromStdString(undefined.Word) + LoadStr(res::SNotDefined) +
                       QLatin1Char('\n') + LoadStr(res::SIgnored));
     }

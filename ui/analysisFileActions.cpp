@@ -9,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
+#include "DisplayText.h"
 #include "HCoreClasses.h"
 #include "ListModels.h"
 #include "Strings.h"
@@ -54,9 +55,9 @@ void TExtViewForm::OpenWith(TProgramRole role, const std::string& path) {
     const int id = role == TProgramRole::TextEditor    ? res::SNoTextEditor
                    : role == TProgramRole::FileManager ? res::SNoFileManager
                                                        : res::SNoDefaultProgram;
-    text = DisplayName(path) + LoadStr(id);
+    text = VisibleName(path) + LoadStr(id);
   } else {
-    text = DisplayName(path) + QLatin1Char('\n') + result.Program + LoadStr(res::SCannotStart) +
+    text = VisibleName(path) + QLatin1Char('\n') + result.Program + LoadStr(res::SCannotStart) +
            result.Error;
   }
   ShowMessage(TMessageKind::Warning, text);
@@ -66,7 +67,7 @@ void TExtViewForm::OpenSelectedFile(TProgramRole role) {
   std::string path;
   if (!SelectedFilePath(path)) return;
   if (!IsFile(path)) {
-    ShowMessage(TMessageKind::Confirmation, DisplayName(path) + LoadStr(res::SFileMissing));
+    ShowMessage(TMessageKind::Confirmation, VisibleName(path) + LoadStr(res::SFileMissing));
     return;
   }
   OpenWith(role, path);
@@ -86,7 +87,7 @@ void TExtViewForm::aShowFolderExecute() {
     if (!SelectedFilePath(path)) return;
     const std::string folder = FolderOf(path);
     if (!IsFolder(folder)) {
-      ShowMessage(TMessageKind::Confirmation, DisplayName(folder) + LoadStr(res::SFolderMissing));
+      ShowMessage(TMessageKind::Confirmation, VisibleName(folder) + LoadStr(res::SFolderMissing));
       return;
     }
     OpenWith(TProgramRole::FileManager, folder);

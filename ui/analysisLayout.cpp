@@ -6,7 +6,10 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
+#include <QShowEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include "AppInfo.h"
 #include "ListModels.h"
 #include "Panel.h"
+#include "RowListView.h"
 #include "Strings.h"
 
 namespace extscan {
@@ -25,6 +29,8 @@ namespace {
 
 
 // Window layout in pixels at 96 dpi.
+constexpr int kLeft = 490;
+constexpr int kTop = 193;
 constexpr int kClientWidth = 833;
 constexpr int kClientHeight = 566;
 constexpr int kPanel1Height = 65;
@@ -84,6 +90,12 @@ void SetUpList(QTableView* list, QAbstractItemModel* model, QAbstractItemView::S
   palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                    palette.color(QPalette::Active, QPalette::HighlightedText));
   list->setPalette(palette);
+}
+
+// What a screen reader says for a field or a list.
+void Describe(QWidget* control, int nameId, int descriptionId) {
+  control->setAccessibleName(LoadStr(nameId));
+  control->setAccessibleDescription(LoadStr(descriptionId));
 }
 
 QIcon Picture(const char* name) {
@@ -150,7 +162,7 @@ void TExtViewForm::BuildControls() {
   setObjectName(QStringLiteral("ExtViewForm"));
   setWindowIcon(ApplicationIcon());
   resize(kClientWidth, kClientHeight);
-  move(490, 193);
+  PlaceOnScreen({kLeft, kTop});
 
   // Panel1: folder field and the main commands.
   Panel1 = new TPanel(QStringLiteral("Panel1"), QSize(kClientWidth, kPanel1Height), this);
@@ -163,6 +175,7 @@ void TExtViewForm::BuildControls() {
     palette.setColor(QPalette::Base, kMoneyGreen);
     txtFolder->setPalette(palette);
   }
+  Describe(txtFolder, res::SFolderFieldName, res::SFolderFieldDescription);
   Panel1->Place(txtFolder, 5, 7, 548, 21);
   BitBtn2 = NewButton("BitBtn2");
   BindButton(BitBtn2, aSelectFolder, true);
@@ -206,6 +219,7 @@ void TExtViewForm::BuildControls() {
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Describe(Memo1, res::SSummaryName, res::SSummaryDescription);
   auto* memoLayout = new QVBoxLayout(Panel8);
   memoLayout->setContentsMargins(0, 0, 0, 0);
   memoLayout->addWidget(Memo1);
@@ -218,9 +232,10 @@ void TExtViewForm::BuildControls() {
   Panel6 = new TPanel(QStringLiteral("Panel6"),
                       QSize(kClientWidth - kButtonColumnWidth, middleHeight));
   extModel_ = new TExtListModel(this);
-  lstExt = new QTableView;
+  lstExt = new TRowListView;
   lstExt->setObjectName(QStringLiteral("lstExt"));
   SetUpList(lstExt, extModel_, QAbstractItemView::ExtendedSelection);
+  Describe(lstExt, res::SExtListName, res::SExtListDescription);
   for (int column = 0; column < TExtListModel::ColumnCount; ++column) {
     lstExt->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Interactive);
     lstExt->horizontalHeader()->resizeSection(column, 100);
@@ -257,9 +272,12 @@ void TExtViewForm::BuildControls() {
   Panel4 = new TPanel(QStringLiteral("Panel4"),
                       QSize(kClientWidth - kButtonColumnWidth, kPanel3Height));
   subModel_ = new TFileListModel(this);
-  lstSub = new QTableView;
+  lstSub = new TRowListView;
   lstSub->setObjectName(QStringLiteral("lstSub"));
   SetUpList(lstSub, subModel_, QAbstractItemView::SingleSelection);
+  Describe(lstSub, res::SFileListName, res::SFileListDescription);
+  // A long path keeps its start and its file name; the tooltip shows it all.
+  lstSub->setTextElideMode(Qt::ElideMiddle);
   lstSub->horizontalHeader()->setSectionResizeMode(TFileListModel::ColFullPath,
                                                    QHeaderView::Stretch);
   lstSub->horizontalHeader()->setSectionResizeMode(TFileListModel::ColSize, QHeaderView::Fixed);
@@ -322,6 +340,26 @@ void TExtViewForm::BuildControls() {
   for (size_t i = 1; i < std::size(order); ++i)
     setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
   txtFolder->setFocus();
+}
+
+void TExtViewForm::PlaceOnScreen(QPoint wanted) {
+  QScreen* screen = QGuiApplication::screenAt(wanted);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) {
+    move(wanted);
+    return;
+  }
+  // Before the window is shown its frame may not be known yet; then the
+  // client size stands for it, and showEvent places it again.
+  move(FitIntoArea(wanted, frameGeometry().size().expandedTo(size()), screen->availableGeometry()));
+}
+
+void TExtViewForm::showEvent(QShowEvent* event) {
+  if (!placed_ && !event->spontaneous()) {
+    placed_ = true;
+    PlaceOnScreen(pos());
+  }
+  QWidget::showEvent(event);
 }
 
 }  // namespace extscan

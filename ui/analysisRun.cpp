@@ -7,11 +7,14 @@
 #include <QEventLoop>
 #include <QItemSelection>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QTableView>
 #include <QTimer>
 
+#include "DisplayText.h"
+#include "FreedMemory.h"
 #include "HCoreClasses.h"
 #include "IniFile.h"
 #include "LongWork.h"
@@ -35,15 +38,30 @@ void TExtViewForm::aFindExtExecute() {
     TWaitCursor wait;
     extModel_->Clear();
     subModel_->Clear();
+    shownRow_ = -1;
     const uint32_t start = env_.Clock->TickCount();
+    const bool hadResult = DsInfo && DsInfo->Count() > 0;
     if (!DsInfo) DsInfo = std::make_unique<THDsInfo>();
     DsInfo->Clear();
+    if (hadResult) ReleaseFreedMemory();
     DsInfo->SetSorted(true);
-    const bool cancelled = RunScan(FolderBytes(folder));
+    const std::string folderBytes = FolderBytes(folder);
+    bool cancelled = false;
+    try {
+      cancelled = RunScan(folderBytes);
+    } catch (...) {
+      if (!closeRequested_) throw;
+    }
+    if (closeRequested_) {
+      // The user closed the window during the scan: the run ends here.
+      CloseAfterScan();
+      return;
+    }
     FillExtList();
     AppendToMemo(FormatText(
         LoadStr(res::SSummary),
-        {folder, static_cast<double>(DsInfo->Count()), static_cast<double>(DsInfo->FileCount()),
+        {VisibleName(folderBytes), static_cast<double>(DsInfo->Count()),
+         static_cast<double>(DsInfo->FileCount()),
          QString::fromStdString(FormatFileSize(DsInfo->GetTotalSize()))}));
     AppendToMemo(FormatText(LoadStr(res::SElapsed),
                             {static_cast<int64_t>(TickDifference(start, env_.Clock->TickCount()))}));
@@ -72,7 +90,13 @@ bool TExtViewForm::RunScan(const std::string& folder) {
     explicit TScanningFlag(bool& flag) : Flag(flag) { Flag = true; }
     ~TScanningFlag() { Flag = false; }
   } scanningFlag(scanning_);
-  TLongWork longWork(this);
+  // Close stays: a close request cancels the scan (closeEvent).
+  TLongWork longWork(this, {btnExit});
+  progressDialog_ = &dialog;
+  struct TDialogPointer {
+    TScanProgressDialog*& Pointer;
+    ~TDialogPointer() { Pointer = nullptr; }
+  } dialogPointer{progressDialog_};
   // Declared after everything the worker uses, so it is stopped and joined
   // before they go, whatever way this call ends.
   TScanThread worker(env_.Scan, *DsInfo, folder, options);
@@ -97,7 +121,13 @@ bool TExtViewForm::RunScan(const std::string& folder) {
   refreshTimer.stop();
   dialog.hide();
   worker.Finish();
+  ReleaseFreedMemory();  // what the walk used for itself
   return dialog.IsCancelRequested();
+}
+
+void TExtViewForm::CloseAfterScan() {
+  closeRequested_ = false;
+  close();
 }
 
 void TExtViewForm::FillExtList() {
@@ -115,17 +145,30 @@ void TExtViewForm::AppendToMemo(const QString& text) {
 
 void TExtViewForm::lstExtSelectItem(const QItemSelection& selected, const QItemSelection&) {
   Guarded([&] {
-    // A row that loses its selection leaves the file list as it is.
-    if (selected.isEmpty()) return;
-    // The row the user selected last: the current row when it has just been
-    // selected, otherwise the last of the newly selected rows.
-    const QModelIndex current = lstExt->selectionModel()->currentIndex();
-    const int row = current.isValid() && selected.contains(current) ? current.row()
-                                                                    : selected.last().bottom();
+    QItemSelectionModel* selection = lstExt->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    const bool currentSelected = current.isValid() && selection->isRowSelected(current.row());
+    int row;
+    if (!selected.isEmpty()) {
+      // The row the user selected last: the current row when it has just
+      // been selected, otherwise the last of the newly selected rows.
+      row = current.isValid() && selected.contains(current) ? current.row()
+                                                            : selected.last().bottom();
+    } else {
+      // Rows lost their selection. That leaves the file list as it is while
+      // the row it shows stays selected, or when no row is selected at all;
+      // otherwise the list would show a row that is not selected, and it
+      // takes the current row (or the first selected one) instead.
+      const bool shown = shownRow_ >= 0 && subModel_->Group() &&
+                         extModel_->Group(shownRow_) == subModel_->Group();
+      if (!shown || selection->isRowSelected(shownRow_) || !selection->hasSelection()) return;
+      row = currentSelected ? current.row() : selection->selectedRows().value(0).row();
+    }
     THExtInfo* group = extModel_->Group(row);
     if (!group) return;
     TWaitCursor wait;
     subModel_->SetGroup(group);
+    shownRow_ = row;
   });
 }
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "Fakes.h"
+#include "ListHelpers.h"
 #include "HCoreClasses.h"
 #include "ListModels.h"
 #include "NumberFormat.h"
@@ -33,48 +34,13 @@ namespace {
 
 const QString kCancelled = QStringLiteral("검색이 취소되어 결과가 완전하지 않습니다.");
 
-// Six files in four groups: "" (Makefile), .gz, .profile, .txt.
-void MakeSmallTree(TWindowFixture& fx) {
-  fx.MakeFile("a.txt", 10);
-  fx.MakeFile("b.TXT", 20);
-  fx.MakeFile("sub/c.txt", 5);
-  fx.MakeFile("Makefile", 7);
-  fx.MakeFile("sub/deeper/x.tar.gz", 3000);
-  fx.MakeFile(".profile", 1);
-}
-
-QString Cell(const QAbstractItemModel* model, int row, int column, int role = Qt::DisplayRole) {
-  return model->data(model->index(row, column), role).toString();
-}
-
-QStringList Column(const QAbstractItemModel* model, int column) {
-  QStringList cells;
-  for (int row = 0; row < model->rowCount(); ++row) cells << Cell(model, row, column);
-  return cells;
-}
-
-void ClickRow(QTableView* list, int row, Qt::KeyboardModifiers modifiers = {}) {
-  const QRect rect = list->visualRect(list->model()->index(row, 0));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
-}
-
-// The files lstSub shows, compared with the group's own order.
-void VerifyFileListShows(const TExtViewForm& w, const QString& ext) {
-  const THExtInfo* group = w.SubModel()->Group();
-  QVERIFY(group);
-  QCOMPARE(DisplayName(group->Ext), ext);
-  QCOMPARE(w.SubModel()->rowCount(), group->Count());
-  for (int i = 0; i < group->Count(); ++i) {
-    QCOMPARE(Cell(w.SubModel(), i, 0), DisplayName(group->Items(i)->FullPath()));
-    QCOMPARE(Cell(w.SubModel(), i, 1), QString::fromStdString(group->Items(i)->SizeText()));
-  }
-}
-
 }  // namespace
 
 class TestAnalysisRun : public QObject {
   Q_OBJECT
  private slots:
+  void init() { ResetKeyboardModifiers(); }
+
   void emptyFolderFieldOnlyAsks() {
     TWindowFixture fx;
     auto w = fx.MakeWindow();
@@ -233,61 +199,6 @@ class TestAnalysisRun : public QObject {
     QCOMPARE(MemoLines(*w).value(2), line);
   }
 
-  void selectingRowsFillsTheFileList() {
-    TWindowFixture fx;
-    MakeSmallTree(fx);
-    auto w = fx.MakeWindow();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    w->txtFolder->setText(fx.Root());
-    w->aFindExt->trigger();
-
-    ClickRow(w->lstExt, 3);  // .txt
-    VerifyFileListShows(*w, ".txt");
-    QCOMPARE(w->SubModel()->rowCount(), 3);
-    ClickRow(w->lstExt, 1);  // another row replaces the files
-    VerifyFileListShows(*w, ".gz");
-    QCOMPARE(Cell(w->SubModel(), 0, 0), fx.Root() + "/sub/deeper/x.tar.gz");
-    QCOMPARE(Cell(w->SubModel(), 0, 1), QStringLiteral("2.9 KB"));
-    QCOMPARE(Qt::Alignment(w->SubModel()->data(w->SubModel()->index(0, 1), Qt::TextAlignmentRole)
-                               .toInt()) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-
-    // Deselecting keeps the files.
-    ClickRow(w->lstExt, 1, Qt::ControlModifier);
-    QVERIFY(w->lstExt->selectionModel()->selectedRows().isEmpty());
-    VerifyFileListShows(*w, ".gz");
-
-    // With several rows selected the list shows the row selected last.
-    ClickRow(w->lstExt, 3, Qt::ControlModifier);
-    ClickRow(w->lstExt, 0, Qt::ControlModifier);
-    QCOMPARE(w->lstExt->selectionModel()->selectedRows().size(), 2);
-    VerifyFileListShows(*w, "");
-    // Deselecting one of them keeps the list as it is.
-    ClickRow(w->lstExt, 3, Qt::ControlModifier);
-    VerifyFileListShows(*w, "");
-    // A range ending on a row: that row.
-    ClickRow(w->lstExt, 1);
-    ClickRow(w->lstExt, 3, Qt::ShiftModifier);
-    QCOMPARE(w->lstExt->selectionModel()->selectedRows().size(), 3);
-    VerifyFileListShows(*w, ".txt");
-    // Narrowing the range to a row that was selected already changes no
-    // row to selected: the list stays.
-    ClickRow(w->lstExt, 3);
-    QCOMPARE(w->lstExt->selectionModel()->selectedRows().size(), 1);
-    VerifyFileListShows(*w, ".txt");
-    // The keyboard moves the selection as well.
-    QTest::keyClick(w->lstExt, Qt::Key_Up);
-    VerifyFileListShows(*w, ".profile");
-    // A selection made without the current row: the last selected row.
-    w->lstExt->clearSelection();
-    w->lstExt->selectionModel()->select(
-        QItemSelection(w->ExtModel()->index(0, 0), w->ExtModel()->index(1, 3)),
-        QItemSelectionModel::Select);
-    VerifyFileListShows(*w, ".gz");
-    QVERIFY(!QApplication::overrideCursor());
-    QVERIFY(fx.Messages.Shown.isEmpty());
-  }
-
   void folderWithALineBreakIsAnalysedButNotRemembered() {
     TWindowFixture fx;
     const QString folder = fx.MakeDir(QStringLiteral("two\nlines"));
@@ -323,7 +234,9 @@ class TestAnalysisRun : public QObject {
     w->lstExt->selectRow(0);
     QStringList shown = Column(w->SubModel(), 0);
     shown.sort();
-    QStringList expected = {QFile::decodeName(bad), fx.Root() + "/ok.dat"};
+    // The bytes that are not UTF-8 are shown as escapes, so that names that
+    // differ only in them do not look alike.
+    QStringList expected = {fx.Root() + "/bad\\xFF\\xFE name.dat", fx.Root() + "/ok.dat"};
     expected.sort();
     QCOMPARE(shown, expected);
     // The entry keeps the raw bytes.
@@ -347,7 +260,7 @@ class TestAnalysisRun : public QObject {
     const QByteArray settings = "[GENERAL]\r\nLASTFIND=" + folder + "\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n";
     fx.WriteSettings(settings);
     auto w = fx.MakeWindow();
-    QCOMPARE(w->txtFolder->text(), QFile::decodeName(folder));
+    QCOMPARE(w->txtFolder->text(), fx.Root() + "/dir\\xFF\\xFE");
     w->aFindExt->trigger();
     QCOMPARE(Column(w->ExtModel(), 0), QStringList({".txt"}));
     QCOMPARE(Column(w->ExtModel(), 1), QStringList({"1"}));
@@ -433,7 +346,7 @@ class TestAnalysisRun : public QObject {
     struct TSeen {
       bool Dialog = false, Modal = false, WaitCursor = false;
       QString Files, Folders, Folder, Title;
-      bool VisibleAfterExit = false, CloseRefused = false, BoxUnchanged = false;
+      bool BoxUnchanged = false;
       bool SecondRunRefused = false;
     } seen;
     QTimer driver;
@@ -443,16 +356,14 @@ class TestAnalysisRun : public QObject {
       if (!dialog || !dialog->isVisible() || !dialog->lblFiles->text().contains("1,234")) return;
       driver.stop();
       seen.Dialog = true;
-      seen.Modal = dialog->isModal() && QApplication::activeModalWidget() == dialog;
+      seen.Modal = dialog->isModal() || QApplication::activeModalWidget();
       seen.WaitCursor = QApplication::overrideCursor() != nullptr;
       seen.Files = dialog->lblFiles->text();
       seen.Folders = dialog->lblFolders->text();
       seen.Folder = dialog->lblFolder->text();
       seen.Title = dialog->windowTitle();
-      // Nothing in the window reacts while the scan runs.
-      QTest::mouseClick(w->btnExit, Qt::LeftButton);
-      seen.VisibleAfterExit = w->isVisible();
-      seen.CloseRefused = !w->close() && w->isVisible();
+      // No command of the window reacts while the scan runs (closing does,
+      // see the tests of long work).
       QTest::mouseClick(w->cbxLibAutoSave, Qt::LeftButton);
       seen.BoxUnchanged = w->cbxLibAutoSave->isChecked() == autoSave;
       const int lines = w->Memo1->blockCount();
@@ -466,14 +377,13 @@ class TestAnalysisRun : public QObject {
 
     QVERIFY(seen.Dialog);
     QVERIFY(sawCancel);
-    QVERIFY(seen.Modal);
+    // Not modal: the window's own close request has to reach it.
+    QVERIFY(!seen.Modal);
     QVERIFY(seen.WaitCursor);
     QCOMPARE(seen.Title, QStringLiteral("확장자 분석 중"));
     QCOMPARE(seen.Files, QStringLiteral("찾은 파일: 1,234개"));
     QCOMPARE(seen.Folders, QStringLiteral("찾은 폴더: 56개"));
     QCOMPARE(seen.Folder, QStringLiteral("/deep/folder/being/read"));
-    QVERIFY(seen.VisibleAfterExit);
-    QVERIFY(seen.CloseRefused);
     QVERIFY(seen.BoxUnchanged);
     QVERIFY(seen.SecondRunRefused);
 

@@ -86,6 +86,7 @@ const QStringList kNoWords = {"", "", "", "", ""};
 class TestClassify : public QObject {
   Q_OBJECT
  private slots:
+  void init() { ResetKeyboardModifiers(); }
   void cleanup() { QVERIFY(!QApplication::overrideCursor()); }
 
   void setCommandsClassifyEverySelectedRow() {

@@ -38,6 +38,7 @@ std::unique_ptr<TExtViewForm> Run(TWindowFixture& fx, const QByteArray& library)
 class TestExport : public QObject {
   Q_OBJECT
  private slots:
+  void init() { ResetKeyboardModifiers(); }
   void beforeTheFirstRunOnlyAsks() {
     TWindowFixture fx;
     auto w = fx.MakeWindow();

@@ -2,6 +2,7 @@
 // give the answers a test scripted.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -11,7 +12,10 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -21,8 +25,10 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "HCoreClasses.h"
 #include "PlatformServices.h"
 #include "analysis.h"
 
@@ -113,6 +119,46 @@ class TScriptedClock : public IClock {
   uint32_t Last = 0;
   int Reads = 0;
 };
+
+// A scan that files the folder's entries, then holds the run "during the
+// scan" until the test releases it or the run cancels it; it can fail after
+// that.
+class TBlockingScan {
+ public:
+  TScanFunction Function() {
+    return [this](THDsInfo& catalogue, const std::string& folder, const TScanOptions& options) {
+      catalogue.Scan(folder);
+      Started = true;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!Release && !options.Cancel->load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      SawCancel = options.Cancel->load();
+      if (Throw) throw std::runtime_error(Throw);
+    };
+  }
+  std::atomic<bool> Started{false};
+  std::atomic<bool> Release{false};
+  std::atomic<bool> SawCancel{false};
+  const char* Throw = nullptr;  // thrown once released or cancelled
+};
+
+// Runs the window's analysis; `during` runs once while the scan is held (it
+// has to release or cancel it). Returns when the run has ended.
+inline void RunWithHeldScan(TExtViewForm& window, TBlockingScan& scan,
+                            const std::function<void()>& during) {
+  bool ran = false;
+  QTimer driver;
+  driver.setInterval(2);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (ran || !window.IsScanning() || !scan.Started) return;
+    ran = true;
+    driver.stop();
+    during();
+  });
+  driver.start();
+  window.aFindExt->trigger();
+  if (!ran) scan.Release = true;
+}
 
 // A temp folder with a settings file path, the fakes and a way to build the
 // real window over them.

@@ -42,6 +42,7 @@ std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdStr
 class TestFileActions : public QObject {
   Q_OBJECT
  private slots:
+  void init() { ResetKeyboardModifiers(); }
   void cleanup() { QVERIFY(!QApplication::overrideCursor()); }
 
   void eachCommandHandsTheSelectedFileToItsProgram() {

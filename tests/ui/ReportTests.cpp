@@ -134,6 +134,7 @@ class TestReports : public QObject {
   }
 
  private slots:
+  void init() { ResetKeyboardModifiers(); }
   void initTestCase() {
     QVERIFY(tmp_.isValid());
     qputenv("TMPDIR", QFile::encodeName(tmp_.path()));

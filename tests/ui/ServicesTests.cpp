@@ -1,4 +1,5 @@
 // The real desktop services: the boxes and the folder dialog the user gets.
+#include <QAccessible>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -38,15 +39,19 @@ class TestServices : public QObject {
   void messageBoxes_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("icon");
-    QTest::newRow("confirmation") << int(TMessageKind::Confirmation) << int(QMessageBox::Question);
-    QTest::newRow("warning") << int(TMessageKind::Warning) << int(QMessageBox::Warning);
-    QTest::newRow("error") << int(TMessageKind::Error) << int(QMessageBox::Critical);
+    QTest::addColumn<QString>("kindWord");
+    QTest::newRow("confirmation") << int(TMessageKind::Confirmation) << int(QMessageBox::Question)
+                                  << "질문";
+    QTest::newRow("warning") << int(TMessageKind::Warning) << int(QMessageBox::Warning) << "경고";
+    QTest::newRow("error") << int(TMessageKind::Error) << int(QMessageBox::Critical) << "오류";
   }
   void messageBoxes() {
     QFETCH(int, kind);
     QFETCH(int, icon);
+    QFETCH(QString, kindWord);
     TQtMessageBoxes boxes;
     bool checked = false;
+    QString description;
     OnNextModal([&](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       QVERIFY(box);
@@ -57,11 +62,15 @@ class TestServices : public QObject {
       QCOMPARE(box->textFormat(), Qt::PlainText);
       QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
       QCOMPARE(box->button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+      if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box))
+        description = face->text(QAccessible::Description);
       box->button(QMessageBox::Ok)->click();
     });
     boxes.Show(nullptr, {TMessageKind(kind), QStringLiteral("Title 제목"),
                          QStringLiteral("<b>not</b> markup")});
     QVERIFY(checked);
+    // The kind in words, for assistive technology, not only as the icon.
+    QCOMPARE(description, kindWord);
   }
 
   void folderPickerCancel() {
@@ -84,6 +93,23 @@ class TestServices : public QObject {
         picker.PickFolder(nullptr, {QStringLiteral("Folder를 선택하십시오."), QString()});
     QVERIFY(checked);
     QVERIFY(!result);
+  }
+
+  // With nothing preselected the picker opens at the user's home folder,
+  // wherever the program was started.
+  void folderPickerStartsAtHome() {
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    TQtFolderPicker picker;
+    QString opened;
+    OnNextModal([&](QWidget* modal) {
+      if (auto* dialog = qobject_cast<QFileDialog*>(modal)) opened = dialog->directory().absolutePath();
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    });
+    picker.PickFolder(nullptr, {QStringLiteral("Folder를 선택하십시오."), QString()});
+    QDir::setCurrent(before);
+    QCOMPARE(QFileInfo(opened), QFileInfo(QDir::homePath()));
   }
 
   void folderPickerConfirm() {

@@ -25,6 +25,8 @@ void MakeReadOnly(const QString& path) {
 class TestSettings : public QObject {
   Q_OBJECT
  private slots:
+  void init() { ResetKeyboardModifiers(); }
+
   void firstStartWritesBothOptions() {
     TWindowFixture fx;
     QVERIFY(!fx.SettingsExist());

@@ -2,12 +2,21 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWidget>
 
 #include <memory>
 
 #include "NumberFormat.h"
 
 namespace extscan::test {
+
+void ResetKeyboardModifiers() {
+  if (QGuiApplication::keyboardModifiers() == Qt::NoModifier) return;
+  // A key event without modifiers, delivered as the user's input, updates
+  // the application's state.
+  QWidget sink;
+  QTest::keyRelease(&sink, Qt::Key_Shift);
+}
 
 int RunTestClass(int argc, char** argv, QObject* (*make)()) {
   QApplication app(argc, argv);

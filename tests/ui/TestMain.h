@@ -10,6 +10,12 @@ namespace extscan::test {
 // "."), then the test class. Returns Qt Test's exit code.
 int RunTestClass(int argc, char** argv, QObject* (*make)());
 
+// The application keeps the keyboard modifiers of the last input event, and
+// views read them where they have no event of their own (selectRow): a test
+// that ends on a Shift-click would make the next one select ranges. Window
+// test classes call this from their init().
+void ResetKeyboardModifiers();
+
 }  // namespace extscan::test
 
 #define EXTSCAN_TEST_MAIN(Class)                                                        \

@@ -1,11 +1,13 @@
 // The window as built: controls, layout, action table, the folder picker,
 // closing and the standard error display.
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTableView>
@@ -25,6 +27,8 @@ using namespace extscan::test;
 class TestWindow : public QObject {
   Q_OBJECT
  private slots:
+  void init() { ResetKeyboardModifiers(); }
+
   void titleAndStartState() {
     TWindowFixture fx;
     fx.WriteSettings("[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n");
@@ -59,14 +63,14 @@ class TestWindow : public QObject {
         {"cbxLibAutoSave", "QCheckBox", "AutoSave Lib"},
         {"btnAbout", "QPushButton", "About"},      {"Panel8", "extscan::TPanel", {}},
         {"Memo1", "QPlainTextEdit", {}},           {"Panel2", "extscan::TPanel", {}},
-        {"Panel6", "extscan::TPanel", {}},         {"lstExt", "QTableView", {}},
+        {"Panel6", "extscan::TPanel", {}},         {"lstExt", "extscan::TRowListView", {}},
         {"Panel7", "extscan::TPanel", {}},         {"Button1", "QPushButton", "ASCII"},
         {"Button3", "QPushButton", "Binary"},      {"Button4", "QPushButton", "Ignore"},
         {"btnExclustion", "QPushButton", "Exclusion"},
         {"btnLoadLib", "QPushButton", "Load Ext Lib"},
         {"btnSaveLib", "QPushButton", "Save Ext Lib"},
         {"Splitter2", "QSplitter", {}},            {"Panel3", "extscan::TPanel", {}},
-        {"Panel4", "extscan::TPanel", {}},         {"lstSub", "QTableView", {}},
+        {"Panel4", "extscan::TPanel", {}},         {"lstSub", "extscan::TRowListView", {}},
         {"Panel5", "extscan::TPanel", {}},         {"Button2", "QPushButton", "Notepad"},
         {"btnLinkOpen", "QPushButton", "연결프로그램"},
         {"btnShowFolder", "QPushButton", "Folder열기"},
@@ -360,6 +364,79 @@ class TestWindow : public QObject {
     QCOMPARE(w->ExtModel()->rowCount(), 0);
     QCOMPARE(w->SubModel()->rowCount(), 0);
     QVERIFY(fx.Messages.Shown.isEmpty());
+  }
+
+  // A screen reader hears what each field and list is, in the window's
+  // language, and that the extension list takes several rows.
+  void accessibleNames() {
+    TWindowFixture fx;
+    auto w = fx.MakeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    struct TCase {
+      QWidget* Control;
+      QString Name;
+    };
+    for (const TCase& c : {TCase{w->txtFolder, "분석할 폴더"}, TCase{w->Memo1, "분석 요약"},
+                           TCase{w->lstExt, "확장자 목록"}, TCase{w->lstSub, "파일 목록"}}) {
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c.Control);
+      QVERIFY(face);
+      QCOMPARE(face->text(QAccessible::Name), c.Name);
+      QVERIFY2(!face->text(QAccessible::Description).isEmpty(), qPrintable(c.Name));
+    }
+    // Qt's table has no state for it, so the description says it; its cells
+    // carry the extended selection (Ctrl and Shift), those of lstSub do not.
+    QAccessibleInterface* ext = QAccessible::queryAccessibleInterface(w->lstExt);
+    QVERIFY(ext->text(QAccessible::Description).contains(QStringLiteral("여러 행")));
+    fx.MakeFile("a.txt", 1);
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    w->lstExt->selectRow(0);
+    QAccessibleInterface* extCell = ext->tableInterface()->cellAt(0, 0);
+    QAccessibleInterface* subCell =
+        QAccessible::queryAccessibleInterface(w->lstSub)->tableInterface()->cellAt(0, 0);
+    QVERIFY(extCell && subCell);
+    QVERIFY(extCell->state().extSelectable);
+    QVERIFY(!subCell->state().extSelectable && !subCell->state().multiSelectable);
+  }
+
+  // The layout's place when the window fits on the screen there; moved just
+  // enough to fit where it does not.
+  void fitIntoArea_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("placed");
+    const QSize frame(833 + 10, 566 + 40);
+    QTest::newRow("fits") << QRect(0, 0, 1920, 1080) << QPoint(490, 193);
+    QTest::newRow("1280 wide") << QRect(0, 0, 1280, 1024) << QPoint(1280 - frame.width(), 193);
+    QTest::newRow("too low") << QRect(0, 0, 1920, 700) << QPoint(490, 700 - frame.height());
+    QTest::newRow("panel on the left") << QRect(600, 0, 1320, 1080) << QPoint(600, 193);
+    QTest::newRow("smaller than the window") << QRect(0, 30, 800, 600) << QPoint(0, 30);
+    QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QPoint(1920, 193);
+  }
+  void fitIntoArea() {
+    QFETCH(QRect, area);
+    QFETCH(QPoint, placed);
+    QCOMPARE(FitIntoArea(QPoint(490, 193), QSize(843, 606), area), placed);
+  }
+
+  // The window itself on the test screen.
+  void placedInsideTheScreen() {
+    TWindowFixture fx;
+    auto w = fx.MakeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QRect area = w->screen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    QCOMPARE(frame.topLeft(), FitIntoArea(QPoint(490, 193), frame.size(), area));
+    // Inside the area, or at its edge where the window is the larger one.
+    if (frame.width() <= area.width())
+      QVERIFY(area.left() <= frame.left() && frame.right() <= area.right());
+    else
+      QCOMPARE(frame.left(), area.left());
+    if (frame.height() <= area.height())
+      QVERIFY(area.top() <= frame.top() && frame.bottom() <= area.bottom());
+    else
+      QCOMPARE(frame.top(), area.top());
   }
 
   void closeBeforeAnyRun() {
