@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "DisplayText.h"
 #include "ExtLibrary.h"
 #include "FileTypes.h"
 #include "HCoreClasses.h"
@@ -109,7 +110,7 @@ void TExtViewForm::aToggleFileExtExecute() {
     const std::string current = DsInfo->Items(rows.front())->FileType;
     const std::optional<std::string_view> next = NextFileType(current);
     if (!next) {
-      ShowMessage(TMessageKind::Confirmation, QString::fromStdString(current) +
+      ShowMessage(TMessageKind::Confirmation, VisibleName(current) +
                                                   LoadStr(res::SUndefinedType) +
                                                   QStringLiteral(" aToggleFileExtExecute()"));
       return;

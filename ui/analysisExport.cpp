@@ -25,7 +25,7 @@ void TExtViewForm::aExportINIExecute() {
       // line feed for that.
       ShowMessage(TMessageKind::Confirmation,
                   VisibleName(undefined.Ext) + LoadStr(res::STypeOf) +
-                      QString::fromStdString(undefined.Word) + LoadStr(res::SNotDefined) +
+                      VisibleName(undefined.Word) + LoadStr(res::SNotDefined) +
                       QLatin1Char('\n') + LoadStr(res::SIgnored));
     }
     const std::optional<QString> target =

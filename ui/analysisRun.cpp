@@ -4,14 +4,12 @@
 #include "analysis.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QItemSelection>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QTableView>
-#include <QTimer>
 
 #include "DisplayText.h"
 #include "FreedMemory.h"
@@ -81,7 +79,6 @@ bool TExtViewForm::RunScan(const std::string& folder) {
   TScanProgress progress;
   TScanOptions options;
   options.Progress = &progress;
-  QEventLoop loop;
   TScanProgressDialog dialog(progress, this);
 
   // Set for exactly the life of this call, whatever way it ends.
@@ -101,26 +98,7 @@ bool TExtViewForm::RunScan(const std::string& folder) {
   // before they go, whatever way this call ends.
   TScanThread worker(env_.Scan, *DsInfo, folder, options);
   connect(&dialog, &TScanProgressDialog::cancelRequested, &worker, &TScanThread::Cancel);
-  connect(&worker, &TScanThread::finished, &loop, &QEventLoop::quit);
-  worker.Start();
-
-  QTimer showTimer;
-  showTimer.setSingleShot(true);
-  QTimer refreshTimer;
-  refreshTimer.setInterval(100);
-  connect(&refreshTimer, &QTimer::timeout, &dialog, &TScanProgressDialog::Refresh);
-  connect(&showTimer, &QTimer::timeout, &dialog, [&] {
-    dialog.Refresh();
-    dialog.show();
-    refreshTimer.start();
-  });
-  showTimer.start(std::max(0, env_.ProgressDelayMs));
-  // The loop also returns when the application is told to quit; the scan
-  // still has to end before its result can be used.
-  while (!worker.IsFinished()) loop.exec();
-  refreshTimer.stop();
-  dialog.hide();
-  worker.Finish();
+  RunWithProgress(worker, dialog, [&dialog] { dialog.Refresh(); }, env_.ProgressDelayMs);
   ReleaseFreedMemory();  // what the walk used for itself
   return dialog.IsCancelRequested();
 }
