@@ -16,6 +16,7 @@
 #include "FilterExport.h"
 #include "HCoreClasses.h"
 #include "IniFile.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace extscan;
@@ -42,16 +43,8 @@ std::vector<std::string> Words(const THDsInfo& ds) {
 
 class LibraryFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "extscan-class-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
+  extscan::test::TTempFolder temp_{"extscan-class"};
+  const fs::path dir_ = temp_.Path();
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void Write(const std::string& path, const std::string& bytes) const {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -62,7 +55,6 @@ class LibraryFiles : public ::testing::Test {
     out << in.rdbuf();
     return out.str();
   }
-  fs::path dir_;
 };
 
 TEST(FileTypes, ToggleCycleAndUnknownWords) {

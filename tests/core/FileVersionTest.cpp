@@ -3,6 +3,7 @@
 // truncated and damaged copies (which must give false, never a crash or a
 // read past the end; the sanitizer build checks the latter).
 #include "FileVersion.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -60,22 +61,14 @@ TBytes Load(const std::string& path) {
 
 class FileVersionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "extscan-version-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  extscan::test::TTempFolder temp_{"extscan-version"};
+  const fs::path dir_ = temp_.Path();
   std::string Put(const std::string& name, const TBytes& bytes) const {
     const std::string path = (dir_ / name).string();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
-  fs::path dir_;
 };
 
 // --- Hand-made ELF files ----------------------------------------------------

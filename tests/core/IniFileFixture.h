@@ -21,6 +21,7 @@
 #include <string>
 
 #include "IniFile.h"
+#include "TempFolder.h"
 
 namespace extscan_test {
 
@@ -55,20 +56,8 @@ inline const char kOddIni[] =
 
 class IniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "extscan-ini-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    // Give write permission back so the tree can be removed.
-    for (auto it = fs::recursive_directory_iterator(dir_, ec); it != fs::recursive_directory_iterator(); ++it)
-      if (fs::is_directory(it->symlink_status(ec)))
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
+  extscan::test::TTempFolder temp_{"extscan-ini"};
+  const fs::path dir_ = temp_.Path();
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -197,7 +186,6 @@ class IniFileTest : public ::testing::Test {
     }
   }
 
-  fs::path dir_;
 };
 
 }  // namespace extscan_test
