@@ -11,19 +11,10 @@
 
 #include "GioLauncher.h"
 #include "TestMain.h"
+#include "WriteText.h"
 
 using namespace extscan;
-
-namespace {
-
-void WriteText(const QString& path, const QByteArray& text) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(text);
-}
-
-}  // namespace
+using extscan::test::WriteText;
 
 class TestLauncherOwnEntry : public QObject {
   Q_OBJECT

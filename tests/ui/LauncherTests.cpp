@@ -17,21 +17,10 @@
 
 #include "GioLauncher.h"
 #include "TestMain.h"
+#include "WriteText.h"
 
 using namespace extscan;
-
-namespace {
-
-void WriteText(const QString& path, const QByteArray& text, bool executable = false) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(text);
-  file.close();
-  if (executable) QVERIFY(::chmod(QFile::encodeName(path).constData(), 0755) == 0);
-}
-
-}  // namespace
+using extscan::test::WriteText;
 
 class TestLauncher : public QObject {
   Q_OBJECT

@@ -12,21 +12,16 @@
 #include "GioLauncher.h"
 #include "HCoreClasses.h"
 #include "TestMain.h"
+#include "WriteText.h"
 #include "XlsxRead.h"
 
 using namespace extscan;
+using extscan::test::WriteText;
 using namespace extscan::test;
 
 namespace {
 
 constexpr char kXlsxType[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
-
-void WriteText(const QString& path, const QByteArray& text) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(text);
-}
 
 }  // namespace
 
