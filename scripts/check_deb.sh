@@ -26,6 +26,7 @@ expect() {
   fi
 }
 expect "bin/extscan"
+expect "bin/extscan-cli"
 expect "bin/extscan.ico"
 expect "share/applications/extscan.desktop"
 for size in 16 32 48 64 128; do expect "share/icons/hicolor/${size}x${size}/apps/extscan.png"; done
