@@ -363,11 +363,20 @@ void THDsInfo::SetFileType(std::string_view Ext, std::string_view FileType) {
   }
 }
 
-std::string ExtensionKey(std::string_view name) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return std::string();
-  std::string key(name.substr(dot));
-  for (char& c : key)
+std::string_view ExtensionKey(std::string_view name, std::string& Buffer) {
+  const char* dot = name.empty() ? nullptr : static_cast<const char*>(memrchr(name.data(), '.', name.size()));
+  if (!dot) {
+    Buffer.clear();
+    return {};
+  }
+  Buffer.assign(dot, name.data() + name.size());
+  for (char& c : Buffer)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return Buffer;
+}
+
+std::string ExtensionKey(std::string_view name) {
+  std::string key;
+  ExtensionKey(name, key);
   return key;
 }

@@ -26,11 +26,21 @@ class EStringListError : public std::runtime_error {
   EStringListError();
 };
 
+// Attribute bits of a listed entry.
+enum : int32_t {
+  faReadOnly = 1,
+  faHidden = 2,
+  faSysFile = 4,
+  faVolumeID = 8,
+  faDirectory = 16,
+  faArchive = 32,
+};
+
 // The listing facts of one directory entry, as a value.
 struct THFileRec {
   int32_t Time = 0;         // packed local date (high 16 bits) and time (low 16 bits)
   int64_t Size = 0;         // bytes
-  int32_t Attr = 0;         // 16 directory; files: 32, +2 hidden (dot name), +1 read-only
+  int32_t Attr = 0;         // faDirectory; files: faArchive, + faHidden (dot name), + faReadOnly
   std::string_view Name;    // the entry's name without any folder, as listed
   int32_t ExcludeAttr = 0;  // the scan asks for every kind of entry: always 0
   uint32_t FindHandle = 0;  // never filled: always 0
@@ -105,7 +115,7 @@ class THFileStore {
   // A folder below a parent: parent prefix + name + "/".
   THScanDir* AddSubFolder(const THScanDir& parent, std::string_view name);
   THFileItem* NewItem(const THScanDir* dir, std::string_view name, int64_t size,
-                      int64_t mtime = 0, int32_t attr = 32);
+                      int64_t mtime = 0, int32_t attr = faArchive);
   THFileItem* NewItems(size_t count);  // uninitialised slots, default constructed
 
   void Absorb(THFileStore&& other);  // takes over another store's blocks
@@ -212,10 +222,19 @@ class THDsInfo {
   // Owner of every file entry, name and folder the scans put here.
   THFileStore& Store() { return store_; }
 
+ protected:
+  // True while CompareStrings, Find and InsertItem are the catalogue's own.
+  // A catalogue that overrides any of them returns false, so that a scan
+  // files its groups through them key by key instead of building an empty
+  // sorted catalogue from one sort by the default collation.
+  virtual bool KeepsDefaultOrder() const { return true; }
+
  private:
   THFileStore store_;
 };
 
 // The extension key of a listed name: ASCII letters lower-cased, text from the
-// last "." on; empty when there is no dot.
+// last "." on; empty when there is no dot. The scan's walk uses the first
+// form, which writes the key into Buffer and returns a view of it.
+std::string_view ExtensionKey(std::string_view name, std::string& Buffer);
 std::string ExtensionKey(std::string_view name);

@@ -15,116 +15,11 @@
 #include <vector>
 
 #include "HCoreClasses.h"
+#include "ScanFixtures.h"
 
 namespace {
 
-class TempTree {
- public:
-  TempTree() {
-    char tmpl[] = "/tmp/extscan-scan-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    if (!d) throw std::runtime_error("mkdtemp");
-    root_ = d;
-  }
-  ~TempTree() {
-    std::string cmd = "chmod -R u+rwx '" + root_ + "' 2>/dev/null; rm -rf '" + root_ + "'";
-    if (std::system(cmd.c_str()) != 0) {
-    }
-  }
-  const std::string& Root() const { return root_; }
-  std::string Path(const std::string& rel) const { return root_ + "/" + rel; }
-  void Dir(const std::string& rel) const { ASSERT_EQ(mkdir(Path(rel).c_str(), 0755), 0) << rel; }
-  void File(const std::string& rel, off_t size = 0) const {
-    const int fd = open(Path(rel).c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0) << rel;
-    ASSERT_EQ(ftruncate(fd, size), 0);
-    close(fd);
-  }
-  void Link(const std::string& target, const std::string& rel) const {
-    ASSERT_EQ(symlink(target.c_str(), Path(rel).c_str()), 0) << rel;
-  }
-
- private:
-  std::string root_;
-};
-
-// The walk as a plain recursive, single-threaded loop over readdir: one
-// IndexOf per file, a new group through Add, files appended to their group.
-void ReferenceScanFolder(THDsInfo& ds, const std::string& folder) {
-  struct stat st;
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  DIR* d = opendir(folder.c_str());
-  if (!d) return;
-  const std::string prefix = folder.back() == '/' ? folder : folder + "/";
-  const THScanDir* dir = ds.Store().AddFolder(folder);
-  while (dirent* e = readdir(d)) {
-    const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat est;
-    if (lstat((prefix + name).c_str(), &est) != 0) continue;
-    if (S_ISDIR(est.st_mode)) {
-      ReferenceScanFolder(ds, prefix + name);
-      continue;
-    }
-    const std::string key = ExtensionKey(name);
-    int32_t index = ds.IndexOf(key);
-    THExtInfo* group;
-    if (index < 0) {
-      auto g = std::make_unique<THExtInfo>();
-      g->Ext = key;
-      group = g.get();
-      ds.Add(g);
-    } else {
-      group = ds.Items(index);
-    }
-    group->Add(ds.Store().NewItem(dir, name, est.st_size));
-  }
-  closedir(d);
-}
-
-struct Flat {
-  std::vector<std::string> exts;
-  std::vector<std::vector<std::pair<std::string, int64_t>>> files;
-  bool operator==(const Flat&) const = default;
-};
-
-Flat Flatten(const THDsInfo& ds) {
-  Flat f;
-  for (int32_t i = 0; i < ds.Count(); ++i) {
-    THExtInfo* g = ds.Items(i);
-    f.exts.push_back(g->Ext);
-    f.files.emplace_back();
-    for (const THFileItem* item : g->FileList) f.files.back().emplace_back(item->FullPath(), item->Size());
-  }
-  return f;
-}
-
-std::string Describe(const Flat& f) {
-  std::string s;
-  for (size_t i = 0; i < f.exts.size(); ++i) {
-    s += "[" + f.exts[i] + "]";
-    for (auto& [p, n] : f.files[i]) s += " " + p + "=" + std::to_string(n);
-    s += "\n";
-  }
-  return s;
-}
-
-Flat ScanWith(const std::string& folder, int threads, bool sorted = true) {
-  THDsInfo ds;
-  ds.SetSorted(sorted);
-  TScanOptions o;
-  o.Threads = threads;
-  ds.Scan(folder, o);
-  return Flatten(ds);
-}
-
-Flat Reference(const std::string& folder, bool sorted = true) {
-  THDsInfo ds;
-  ds.SetSorted(sorted);
-  ds.Folder = folder;
-  ReferenceScanFolder(ds, folder);
-  return Flatten(ds);
-}
+using namespace scantest;
 
 TEST(Scan, KeysHiddenFilesAndCaseKeptInPaths) {
   TempTree t;
@@ -412,6 +307,9 @@ class TByteOrderCatalogue : public THDsInfo {
     const int c = S1.compare(S2);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   }
+
+ protected:
+  bool KeepsDefaultOrder() const override { return false; }
 };
 
 TEST(Scan, OverriddenComparisonIsUsed) {
