@@ -1,6 +1,6 @@
 // gen_tree: builds a synthetic folder tree for scanner benchmarks and correctness runs.
 //
-//   gen_tree [--files N] [--seed S] [--threads T] [--force] DIR
+//   gen_tree [--files N] [--seed S] [--threads T] [--shape SHAPE] [--force] DIR
 //
 // The tree is a pure function of (N, S): folder structure, names, sizes and symlink
 // targets come from a splitmix64 generator, never from std:: distributions (their output
@@ -22,6 +22,11 @@
 //   * symlinks to files, to folders (including ".." loops) and dangling ones;
 //   * sizes from 0 bytes to several GB, set with ftruncate so no data is written and the
 //     files stay sparse.
+//
+// Two other shapes measure the cost of extensions rather than of the walk: N empty files
+// in folders of 1,000 (one level below DIR), either all with one extension
+// ("--shape one-ext": f0000000.txt ...) or each with an extension of its own
+// ("--shape distinct-ext": f.e0000000 ...), as folders of rotated logs and cache files have.
 //
 // Only POSIX calls are used so the tool builds without the rest of the project.
 
@@ -601,13 +606,60 @@ bool parse_u64(const char *s, uint64_t &out)
     return true;
 }
 
+// The flat shapes: N empty files, kFlatFolderFiles per folder d0000 ... below DIR.
+constexpr uint64_t kFlatFolderFiles = 1000;
+
+bool write_flat(int rootfd, uint64_t n_files, bool distinct, uint64_t threads, std::string &error)
+{
+    const uint64_t folders = (n_files + kFlatFolderFiles - 1) / kFlatFolderFiles;
+    std::atomic<uint64_t> next{0};
+    std::mutex error_mutex;
+    auto work = [&] {
+        char name[64];
+        for (uint64_t f; (f = next.fetch_add(1)) < folders;) {
+            std::snprintf(name, sizeof name, "d%04llu", (unsigned long long)f);
+            if (mkdirat(rootfd, name, 0755) != 0 && errno != EEXIST) {
+                std::lock_guard<std::mutex> lock(error_mutex);
+                error = std::string("mkdir ") + name + ": " + std::strerror(errno);
+                return;
+            }
+            const int dfd = openat(rootfd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dfd < 0)
+                return;
+            const uint64_t end = std::min(n_files, (f + 1) * kFlatFolderFiles);
+            for (uint64_t i = f * kFlatFolderFiles; i < end; ++i) {
+                if (distinct)
+                    std::snprintf(name, sizeof name, "f.e%07llu", (unsigned long long)i);
+                else
+                    std::snprintf(name, sizeof name, "f%07llu.txt", (unsigned long long)i);
+                const int fd = openat(dfd, name, O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+                if (fd < 0) {
+                    std::lock_guard<std::mutex> lock(error_mutex);
+                    error = std::string("create ") + name + ": " + std::strerror(errno);
+                    break;
+                }
+                close(fd);
+            }
+            close(dfd);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (uint64_t t = 0; t < threads; ++t)
+        pool.emplace_back(work);
+    for (auto &t : pool)
+        t.join();
+    return error.empty();
+}
+
 void usage(FILE *to)
 {
     std::fprintf(to,
-                 "usage: gen_tree [--files N] [--seed S] [--threads T] [--force] DIR\n"
+                 "usage: gen_tree [--files N] [--seed S] [--threads T] [--shape SHAPE] [--force] DIR\n"
                  "  --files N    entries to create (regular files + symlinks), default 1000000\n"
                  "  --seed S     generator seed, default 1; same N and S give the same tree\n"
                  "  --threads T  writer threads, default: number of CPUs\n"
+                 "  --shape S    mixed (default), one-ext (N empty files f0000000.txt ...) or\n"
+                 "               distinct-ext (N empty files f.e0000000 ...), 1000 per folder\n"
                  "  --force      write into DIR even when it is not empty\n");
 }
 
@@ -620,6 +672,7 @@ int main(int argc, char **argv)
     uint64_t threads = std::max(1u, std::thread::hardware_concurrency());
     bool force = false;
     std::string dir;
+    std::string shape = "mixed";
 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -645,7 +698,21 @@ int main(int argc, char **argv)
         };
         if (value("--files", n_files) || value("--seed", seed) || value("--threads", threads))
             continue;
-        if (a == "--force") {
+        if (a == "--shape" || a.rfind("--shape=", 0) == 0) {
+            if (a == "--shape") {
+                if (i + 1 >= argc) {
+                    std::fprintf(stderr, "gen_tree: --shape needs a value\n");
+                    return 2;
+                }
+                shape = argv[++i];
+            } else {
+                shape = a.substr(8);
+            }
+            if (shape != "mixed" && shape != "one-ext" && shape != "distinct-ext") {
+                std::fprintf(stderr, "gen_tree: unknown shape %s\n", shape.c_str());
+                return 2;
+            }
+        } else if (a == "--force") {
             force = true;
         } else if (a == "-h" || a == "--help") {
             usage(stdout);
@@ -684,6 +751,26 @@ int main(int argc, char **argv)
     }
 
     const auto t0 = std::chrono::steady_clock::now();
+    if (shape != "mixed") {
+        std::string error;
+        const bool ok = write_flat(rootfd, n_files, shape == "distinct-ext", threads, error);
+        close(rootfd);
+        if (!ok) {
+            std::fprintf(stderr, "gen_tree: %s\n", error.c_str());
+            return 1;
+        }
+        const double secs =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("gen_tree: %s (shape %s, %llu threads, %.1f s)\n", dir.c_str(), shape.c_str(),
+                    (unsigned long long)threads, secs);
+        std::printf("files:    %llu (regular %llu, symlinks 0), empty\n", (unsigned long long)n_files,
+                    (unsigned long long)n_files);
+        std::printf("folders:  %llu below DIR, %llu files each\n",
+                    (unsigned long long)((n_files + kFlatFolderFiles - 1) / kFlatFolderFiles),
+                    (unsigned long long)kFlatFolderFiles);
+        std::printf("extensions: %s\n", shape == "one-ext" ? "1 (.txt)" : "one per file (.e0000000 ...)");
+        return 0;
+    }
     const Plan plan = make_plan(n_files, seed);
 
     // Folders: each top-level subtree is made by one thread, parents before children

@@ -2,14 +2,18 @@
 // catalogue, one line per extension group (and optionally per file).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "HCoreClasses.h"
+#include "NumberFormat.h"
+#include "Parallel.h"
 
 namespace {
 
@@ -83,6 +87,73 @@ void AppendEscaped(std::string& out, std::string_view s) {
   }
 }
 
+// The lines of groups First to Last - 1 (with their files when Files).
+void AppendGroupLines(THDsInfo& catalogue, int32_t First, int32_t Last, bool Files, std::string& out) {
+  const TNumberFormat& format = CurrentNumberFormat();
+  std::string path;
+  for (int32_t g = First; g < Last; ++g) {
+    THExtInfo* group = catalogue.Items(g);
+    const int64_t total = group->GetTotalSize();
+    AppendEscaped(out, group->Ext);
+    out += '\t';
+    out += std::to_string(group->Count());
+    out += '\t';
+    out += std::to_string(total);
+    out += '\t';
+    out += FormatFileSize(total, format);
+    out += '\n';
+    if (!Files) continue;
+    for (const THFileItem* item : group->FileList) {
+      path.clear();
+      item->AppendFullPath(path);
+      out += '\t';
+      AppendEscaped(out, path);
+      out += '\t';
+      out += std::to_string(item->Size());
+      out += '\t';
+      out += FormatFileSize(item->Size(), format);
+      out += '\n';
+    }
+  }
+}
+
+// Writes every group line, in catalogue order. The lines are made in batches
+// of about kBatchLines lines, each batch cut into one share per core that
+// formats its lines into a text of its own, and the texts are written in order.
+void WriteGroups(THDsInfo& catalogue, bool Files) {
+  constexpr size_t kBatchLines = 1 << 17;
+  const size_t shares = static_cast<size_t>(extscan::AvailableCpus());
+  std::vector<std::string> texts(shares);
+  std::vector<int32_t> cut(shares + 1);
+  const int32_t count = catalogue.Count();
+  for (int32_t first = 0; first < count;) {
+    // The batch: whole groups up to about kBatchLines lines.
+    int32_t last = first;
+    size_t lines = 0;
+    std::vector<size_t> linesBefore;  // lines of the batch before each of its groups
+    while (last < count && lines < kBatchLines) {
+      linesBefore.push_back(lines);
+      lines += 1 + (Files ? static_cast<size_t>(catalogue.Items(last)->Count()) : 0);
+      ++last;
+    }
+    linesBefore.push_back(lines);
+    for (size_t s = 0; s <= shares; ++s) {  // shares of about the same number of lines
+      const size_t want = lines * s / shares;
+      cut[s] = first + static_cast<int32_t>(std::lower_bound(linesBefore.begin(), linesBefore.end(), want) -
+                                            linesBefore.begin());
+      if (cut[s] > last) cut[s] = last;
+    }
+    cut[shares] = last;
+    extscan::RunShares(shares, [&](size_t s) {
+      std::string text;  // a local text, moved out at the end: the shares' texts sit side by side
+      AppendGroupLines(catalogue, cut[s], cut[s + 1], Files, text);
+      texts[s] = std::move(text);
+    });
+    for (const std::string& t : texts) std::fwrite(t.data(), 1, t.size(), stdout);
+    first = last;
+  }
+}
+
 int Usage(const char* message) {
   if (message) std::fprintf(stderr, "extscan-cli: %s\n", message);
   std::fputs(kUsage, stderr);
@@ -137,44 +208,12 @@ int main(int argc, char** argv) {
   options.Threads = threads;
   catalogue.Scan(folder, options);
 
+  WriteGroups(catalogue, files);
   std::string out;
-  out.reserve(1 << 20);
-  auto flush = [&out] {
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    out.clear();
-  };
-  std::string path;
-  for (int32_t g = 0; g < catalogue.Count(); ++g) {
-    THExtInfo* group = catalogue.Items(g);
-    const int64_t total = group->GetTotalSize();
-    AppendEscaped(out, group->Ext);
-    out += '\t';
-    out += std::to_string(group->Count());
-    out += '\t';
-    out += std::to_string(total);
-    out += '\t';
-    out += FormatFileSize(total);
-    out += '\n';
-    if (files) {
-      for (const THFileItem* item : group->FileList) {
-        path.clear();
-        item->AppendFullPath(path);
-        out += '\t';
-        AppendEscaped(out, path);
-        out += '\t';
-        out += std::to_string(item->Size());
-        out += '\t';
-        out += FormatFileSize(item->Size());
-        out += '\n';
-        if (out.size() > (1 << 20)) flush();
-      }
-    }
-    if (out.size() > (1 << 20)) flush();
-  }
   const int64_t total = catalogue.GetTotalSize();
   out += "total\t" + std::to_string(catalogue.Count()) + '\t' + std::to_string(catalogue.FileCount()) +
          '\t' + std::to_string(total) + '\t' + FormatFileSize(total) + '\n';
-  flush();
+  std::fwrite(out.data(), 1, out.size(), stdout);
   // A write that failed earlier leaves only the stream's error flag behind
   // (the final fflush may have nothing left to write), so ask for both.
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;

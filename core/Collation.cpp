@@ -83,20 +83,27 @@ int Collator::Compare(std::string_view a, std::string_view b) const {
 
 std::string Collator::SortKey(std::string_view s) const {
   std::u16string u;
-  ToUtf16(s, u);
-  std::string key(64 + u.size() * 4, '\0');
-  for (;;) {
-    const int32_t need = ucol_getSortKey(static_cast<const UCollator*>(coll_),
-                                         reinterpret_cast<const UChar*>(u.data()),
-                                         static_cast<int32_t>(u.size()),
-                                         reinterpret_cast<uint8_t*>(key.data()),
-                                         static_cast<int32_t>(key.size()));
-    if (need <= static_cast<int32_t>(key.size())) {
-      key.resize(need > 0 ? static_cast<size_t>(need - 1) : 0);  // drop the terminating zero
-      return key;
-    }
-    key.assign(static_cast<size_t>(need), '\0');
+  std::string key;
+  AppendSortKey(s, u, key);
+  return key;
+}
+
+void Collator::AppendSortKey(std::string_view s, std::u16string& Scratch, std::string& Out) const {
+  ToUtf16(s, Scratch);
+  const auto* coll = static_cast<const UCollator*>(coll_);
+  const auto* text = reinterpret_cast<const UChar*>(Scratch.data());
+  const auto length = static_cast<int32_t>(Scratch.size());
+  uint8_t local[256];  // enough for the keys of all but very long extensions
+  const int32_t need = ucol_getSortKey(coll, text, length, local, static_cast<int32_t>(sizeof local));
+  if (need <= 0) return;
+  if (need <= static_cast<int32_t>(sizeof local)) {
+    Out.append(reinterpret_cast<const char*>(local), static_cast<size_t>(need - 1));  // without the zero
+    return;
   }
+  const size_t base = Out.size();
+  Out.resize(base + static_cast<size_t>(need));
+  ucol_getSortKey(coll, text, length, reinterpret_cast<uint8_t*>(Out.data() + base), need);
+  Out.resize(base + static_cast<size_t>(need - 1));
 }
 
 std::string CollationLocaleFromEnvironment() {

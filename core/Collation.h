@@ -19,8 +19,13 @@ class Collator {
   Collator& operator=(const Collator&) = delete;
 
   int Compare(std::string_view a, std::string_view b) const;  // -1, 0, +1
-  // A byte string whose memcmp order equals Compare's order.
+  // A byte string whose memcmp order equals Compare's order. It holds no zero
+  // byte, so keys padded with zeros keep their order.
   std::string SortKey(std::string_view s) const;
+  // The same, appended to Out; Scratch is a buffer for the UTF-16 form, so a
+  // caller making many keys allocates nothing per key. Safe to call from
+  // several threads at once, each with its own buffers.
+  void AppendSortKey(std::string_view s, std::u16string& Scratch, std::string& Out) const;
   const std::string& Locale() const { return locale_; }
 
  private:

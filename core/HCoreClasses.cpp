@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Collation.h"
+#include "Parallel.h"
 
 EListError::EListError(int32_t index)
     : std::out_of_range("List index out of bounds (" + std::to_string(index) + ")") {}
@@ -186,12 +187,11 @@ THFileItem* THExtInfo::Items(int32_t Index) const {
 
 void THExtInfo::Delete(int32_t Index) {
   if (Index < 0 || Index >= Count()) throw EListError(Index);
-  FileList.erase(FileList.begin() + Index);
+  FileList.erase(static_cast<size_t>(Index));
 }
 
 void THExtInfo::Clear() {
-  for (int32_t i = Count() - 1; i >= 0; --i) FileList.pop_back();
-  FileList.shrink_to_fit();
+  FileList.clear();  // the entries belong to the store; the list forgets them
   SizeValid = false;
 }
 
@@ -206,7 +206,28 @@ int64_t THExtInfo::GetTotalSize() {
 
 std::string THExtInfo::TotalSizeText() const { return FormatFileSize(TotalSize); }
 
+void TGroupDeleter::operator()(THExtInfo* Group) const {
+  if (Group->inBlock_)
+    Group->~THExtInfo();
+  else
+    delete Group;
+}
+
 // ---------------------------------------------------------------- THDsInfo
+
+THExtInfo* THDsInfo::NewGroups(size_t Count, int Threads) {
+  if (Count == 0) return nullptr;
+  auto* groups = static_cast<THExtInfo*>(store_.Allocate(sizeof(THExtInfo) * Count, alignof(THExtInfo)));
+  constexpr size_t kGroupsPerShare = 4096;
+  const size_t shares = std::clamp<size_t>(Count / kGroupsPerShare, 1, static_cast<size_t>(std::max(1, Threads)));
+  extscan::RunShares(shares, [&](size_t s) {  // construction cannot throw
+    for (size_t i = Count * s / shares; i < Count * (s + 1) / shares; ++i) {
+      new (groups + i) THExtInfo();
+      groups[i].inBlock_ = true;
+    }
+  });
+  return groups;
+}
 
 THDsInfo::THDsInfo() = default;
 
@@ -224,7 +245,7 @@ THExtInfo* THDsInfo::Items(int32_t Index) const {
 void THDsInfo::InsertItem(int32_t Index, std::string_view S, std::unique_ptr<THExtInfo> Group) {
   if (Index < 0 || Index > Count()) throw EListError(Index);
   Group->Ext = std::string(S);
-  ExtList.insert(ExtList.begin() + Index, std::move(Group));
+  ExtList.insert(ExtList.begin() + Index, TGroupPtr(Group.release()));
 }
 
 bool THDsInfo::Find(std::string_view S, int32_t& Index) {
@@ -278,6 +299,17 @@ void THDsInfo::Delete(int32_t Index) {
 }
 
 void THDsInfo::Clear() {
+  // The groups a scan made side by side hold nothing but their own texts and
+  // ranges: many of them are destroyed in parallel, the order is not seen.
+  size_t inBlock = 0;
+  for (const auto& g : ExtList) inBlock += g->inBlock_;
+  constexpr size_t kGroupsPerShare = 16384;
+  if (inBlock == ExtList.size() && inBlock >= 2 * kGroupsPerShare) {
+    const size_t shares = std::min<size_t>(inBlock / kGroupsPerShare, static_cast<size_t>(extscan::AvailableCpus()));
+    extscan::RunShares(shares, [&](size_t s) {
+      for (size_t i = inBlock * s / shares; i < inBlock * (s + 1) / shares; ++i) ExtList[i].reset();
+    });
+  }
   for (int32_t i = Count() - 1; i >= 0; --i) Delete(i);
   ExtList.clear();
   ExtList.shrink_to_fit();

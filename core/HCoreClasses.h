@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FileList.h"
 #include "NumberFormat.h"
 
 // "List index out of bounds (%d)"
@@ -133,6 +134,8 @@ class THFileStore {
   size_t reserved_ = 0;
 };
 
+class THDsInfo;
+
 // One extension group.
 class THExtInfo {
  public:
@@ -152,12 +155,26 @@ class THExtInfo {
   int64_t GetTotalSize();
   std::string TotalSizeText() const;
 
-  std::vector<THFileItem*> FileList;
+  THFileList FileList;
   std::string Ext;
   int64_t TotalSize = 0;
   bool SizeValid = false;
+
+ private:
+  friend class THDsInfo;
+  friend struct TGroupDeleter;
+  bool inBlock_ = false;  // one of a block of groups in the catalogue's store
+
+ public:
   std::string FileType;
 };
+
+// Frees a group: one of a block (THDsInfo::NewGroups) is destroyed in place,
+// its memory goes with the catalogue's store.
+struct TGroupDeleter {
+  void operator()(THExtInfo* Group) const;
+};
+using TGroupPtr = std::unique_ptr<THExtInfo, TGroupDeleter>;
 
 // Controls for a running scan: thread count, cancellation, live progress.
 struct TScanProgress {
@@ -183,7 +200,7 @@ class THDsInfo {
   THDsInfo(const THDsInfo&) = delete;
   THDsInfo& operator=(const THDsInfo&) = delete;
 
-  std::vector<std::unique_ptr<THExtInfo>> ExtList;
+  std::vector<TGroupPtr> ExtList;
   std::string Folder;
   bool Sorted = false;
   bool CaseSensitive = false;
@@ -221,6 +238,10 @@ class THDsInfo {
 
   // Owner of every file entry, name and folder the scans put here.
   THFileStore& Store() { return store_; }
+  // Count new empty groups side by side in the store, for a scan that makes
+  // many at once (constructed on up to Threads threads). They belong in
+  // ExtList; Delete and Clear destroy them there.
+  THExtInfo* NewGroups(size_t Count, int Threads = 1);
 
  protected:
   // True while CompareStrings, Find and InsertItem are the catalogue's own.

@@ -1,12 +1,17 @@
 #include "ScanMerge.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "Collation.h"
+#include "KeyGroups.h"
 #include "KeyTable.h"
 #include "Parallel.h"
 
@@ -15,6 +20,16 @@ namespace extscan {
 namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
+// The merge's counting shares each hold one counter per group; there are at
+// most so many shares that every share has this many entries per group.
+constexpr size_t kFilesPerGroupPerShare = 8;
+// Groups are named in shares of at least this many; the naming reads the
+// first file of the group this many groups ahead in advance.
+constexpr size_t kGroupsPerNamingShare = 4096;
+constexpr size_t kNamePrefetch = 16;
+
+// Cuts [0, N) into Shares ranges of nearly equal length: share I starts here.
+size_t CutAt(size_t N, size_t Shares, size_t I) { return N * I / Shares; }
 
 // The walk order as runs of consecutive entries of one folder.
 struct TSegment {
@@ -113,110 +128,125 @@ void MergeKeyByKey(THDsInfo& ds, TScanNode* Root, const TExactKeys& exact) {
   });
 }
 
+// The walk order cut into Shares runs of segments holding about the same
+// number of entries: Cut[s] to Cut[s + 1] is share s.
+std::vector<size_t> CutWalkOrder(const std::vector<TSegment>& Segments, size_t Shares, size_t Total) {
+  std::vector<size_t> cut(Shares + 1, Segments.size());
+  size_t acc = 0, next = 1;
+  cut[0] = 0;
+  for (size_t i = 0; i < Segments.size() && next < Shares; ++i) {
+    acc += Segments[i].End - Segments[i].Begin;
+    while (next < Shares && acc * Shares >= Total * next) cut[next++] = i + 1;
+  }
+  return cut;
+}
+
+// Returns memory the merge has freed to the system before the next step
+// allocates more: the walkers' key tables and the sort's arrays were spread
+// over the threads' malloc arenas, where free pages otherwise stay resident.
+void ReturnFreedMemory() { malloc_trim(0); }
+
 // Into an empty sorted catalogue: inserting one key at a time would move the
 // list once per new key, so the groups come from one sort of the keys by
-// their collation keys instead. Keys that compare equal share a group named
-// by the key the walk met first; the result is the same as key by key.
+// their collation keys instead (KeyGroups). Keys that compare equal share a
+// group named by the key of its first file in walk order; the result is the
+// same as key by key. The groups are made side by side in the catalogue's
+// store, and their file lists are ranges of one array of entry pointers,
+// group after group, each in walk order.
 void MergeIntoEmptySortedCatalogue(THDsInfo& ds, TScanNode* Root, std::vector<TScanWorker>& workers,
-                                   const TExactKeys& exact, int threads) {
-  const size_t nkeys = exact.Table.Count();
-  const auto& coll = DefaultCollator(ds.CaseSensitive);
-  std::vector<std::string> sortKeys(nkeys);
-  for (uint32_t id = 0; id < nkeys; ++id) sortKeys[id] = coll.SortKey(exact.Table.Key(id));
-  std::vector<uint32_t> order(nkeys);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return sortKeys[a] < sortKeys[b]; });
-
-  // Group index of every exact key; keys that compare equal share one.
-  std::vector<uint32_t> groupOfKey(nkeys);
-  uint32_t ngroups = 0;
-  for (size_t k = 0; k < nkeys; ++k) {
-    if (k == 0 || sortKeys[order[k]] != sortKeys[order[k - 1]]) ++ngroups;
-    groupOfKey[order[k]] = ngroups - 1;
-  }
-  // The same per worker, straight from the worker's own key slots.
-  std::vector<std::vector<uint32_t>> groupOfSlot(workers.size());
-  for (size_t w = 0; w < workers.size(); ++w)
-    for (uint32_t id : exact.IdOf[w]) groupOfSlot[w].push_back(groupOfKey[id]);
-
-  // The walk order as runs of entries of one folder, cut into one share per
-  // thread of about the same number of entries.
-  std::vector<TSegment> segments = WalkOrderSegments(Root);
-  const size_t shares = static_cast<size_t>(std::max(1, threads));
-  std::vector<size_t> cut(shares + 1, segments.size());
+                                   int threads) {
+  TKeyGroups keyGroups;
   {
-    size_t total = 0;
-    for (const TSegment& sg : segments) total += sg.End - sg.Begin;
-    size_t acc = 0, next = 1;
-    cut[0] = 0;
-    for (size_t i = 0; i < segments.size() && next < shares; ++i) {
-      acc += segments[i].End - segments[i].Begin;
-      while (next < shares && acc * shares >= total * next) cut[next++] = i + 1;
+    std::vector<const TSortKeys*> sortKeys;
+    for (TScanWorker& wk : workers) {
+      wk.Keys = TKeyTable();  // the groups are named from their entries
+      sortKeys.push_back(&wk.SortKeys);
     }
+    keyGroups = GroupKeysByCollation(sortKeys, threads);
+    for (TScanWorker& wk : workers) wk.SortKeys = TSortKeys();
   }
-  // Per share: entries per group, and the key of the share's first entry of
-  // each group (the group is named by the key the walk met first).
-  std::vector<std::vector<uint32_t>> counts(shares, std::vector<uint32_t>(ngroups, 0));
-  std::vector<std::vector<uint32_t>> firstKey(shares, std::vector<uint32_t>(ngroups, kNone));
-  RunShares(shares, [&](size_t t) {
-    std::vector<uint32_t>& cnt = counts[t];
-    std::vector<uint32_t>& first = firstKey[t];
-    for (size_t i = cut[t]; i < cut[t + 1]; ++i) {
-      const TSegment& sg = segments[i];
-      const TScanNode* n = sg.Node;
-      const uint32_t* toGroup = groupOfSlot[n->Worker].data();
-      const uint32_t* toKey = exact.IdOf[n->Worker].data();
-      for (uint32_t k = sg.Begin; k < sg.End; ++k) {
-        if (!n->Items[k].IsFiled()) continue;
-        const uint32_t g = toGroup[n->KeySlots[k]];
-        if (cnt[g]++ == 0) first[g] = toKey[n->KeySlots[k]];
-      }
-    }
-  });
+  ReturnFreedMemory();
+  const uint32_t ngroups = keyGroups.Count;
+  // Group g is groups[g]; one whose files all vanished before their stat
+  // stays out of the catalogue (and empty, so it needs no destruction).
+  THExtInfo* groups = ds.NewGroups(ngroups, threads);
 
-  std::vector<std::unique_ptr<THExtInfo>> groups(ngroups);
-  for (uint32_t g = 0; g < ngroups; ++g) {
-    size_t total = 0;
-    uint32_t name = kNone;
-    for (size_t t = 0; t < shares; ++t) {
-      const uint32_t c = counts[t][g];
-      counts[t][g] = static_cast<uint32_t>(total);  // now the share's first position
-      total += c;
-      if (name == kNone && c > 0) name = firstKey[t][g];
-    }
-    if (total == 0) continue;  // every file of the key vanished before its stat
-    groups[g] = std::make_unique<THExtInfo>();
-    groups[g]->Ext = std::string(exact.Table.Key(name));
-    groups[g]->FileList.resize(total);
-  }
-  RunShares(shares, [&](size_t t) {
-    std::vector<uint32_t>& pos = counts[t];
+  const std::vector<TSegment> segments = WalkOrderSegments(Root);
+  size_t entries = 0;
+  for (const TSegment& sg : segments) entries += sg.End - sg.Begin;
+  // Each share counts into an array of its own, one slot per group: with many
+  // groups and few files per group fewer shares are cheaper.
+  const size_t byGroups = entries / (static_cast<size_t>(std::max(ngroups, 1u)) * kFilesPerGroupPerShare);
+  const size_t shares = std::clamp<size_t>(byGroups, 1, static_cast<size_t>(std::max(1, threads)));
+  const std::vector<size_t> cut = CutWalkOrder(segments, shares, entries);
+  auto forEachFiled = [&](size_t t, auto&& f) {
     for (size_t i = cut[t]; i < cut[t + 1]; ++i) {
       const TSegment& sg = segments[i];
       TScanNode* n = sg.Node;
-      const uint32_t* toGroup = groupOfSlot[n->Worker].data();
-      for (uint32_t k = sg.Begin; k < sg.End; ++k) {
-        if (!n->Items[k].IsFiled()) continue;
-        const uint32_t g = toGroup[n->KeySlots[k]];
-        groups[g]->FileList[pos[g]++] = &n->Items[k];
-      }
+      const uint32_t* toGroup = keyGroups.GroupOf[n->Worker].data();
+      for (uint32_t k = sg.Begin; k < sg.End; ++k)
+        if (n->Items[k].IsFiled()) f(toGroup[n->KeySlots[k]], &n->Items[k]);
+    }
+  };
+
+  // Entries per group and share, then each share's first position in its
+  // group's range: groups in collation order, within a group share after share.
+  std::vector<std::vector<uint32_t>> at(shares);
+  RunShares(shares, [&](size_t t) {
+    std::vector<uint32_t>& cnt = at[t];
+    cnt.assign(ngroups, 0);
+    forEachFiled(t, [&cnt](uint32_t g, THFileItem*) { ++cnt[g]; });
+  });
+  size_t filed = 0;
+  for (uint32_t g = 0; g < ngroups; ++g)
+    for (size_t t = 0; t < shares; ++t) filed += at[t][g];
+  if (filed > 0xFFFFFFFFu) throw std::length_error("too many files for one catalogue");
+  THFileItem** files =
+      filed ? static_cast<THFileItem**>(ds.Store().Allocate(sizeof(THFileItem*) * filed, alignof(THFileItem*)))
+            : nullptr;
+  size_t next = 0;
+  for (uint32_t g = 0; g < ngroups; ++g) {
+    const size_t begin = next;
+    for (size_t t = 0; t < shares; ++t) next += std::exchange(at[t][g], static_cast<uint32_t>(next));
+    groups[g].FileList.SetRange(files + begin, next - begin);
+  }
+  RunShares(shares, [&](size_t t) {
+    std::vector<uint32_t>& pos = at[t];
+    forEachFiled(t, [&](uint32_t g, THFileItem* item) { files[pos[g]++] = item; });
+  });
+  std::vector<std::vector<uint32_t>>().swap(at);
+  keyGroups = TKeyGroups();
+
+  // Each group is named by the key of the first file the walk met.
+  const size_t nameShares =
+      std::clamp<size_t>(ngroups / kGroupsPerNamingShare, 1, static_cast<size_t>(std::max(1, threads)));
+  RunShares(nameShares, [&](size_t t) {
+    const size_t last = CutAt(ngroups, nameShares, t + 1);
+    for (size_t g = CutAt(ngroups, nameShares, t); g < last; ++g) {
+      // The first files of the groups ahead are far apart in memory: ask for
+      // them (and for their names) early.
+      if (g + kNamePrefetch < last && !groups[g + kNamePrefetch].FileList.empty())
+        __builtin_prefetch(groups[g + kNamePrefetch].FileList[0]);
+      if (g + kNamePrefetch / 2 < last && !groups[g + kNamePrefetch / 2].FileList.empty())
+        __builtin_prefetch(groups[g + kNamePrefetch / 2].FileList[0]->Name().data());
+      if (!groups[g].FileList.empty()) ExtensionKey(groups[g].FileList[0]->Name(), groups[g].Ext);
     }
   });
-
-  ds.ExtList.reserve(ngroups);
-  for (auto& g : groups)
-    if (g) ds.ExtList.push_back(std::move(g));
+  size_t present = 0;
+  for (uint32_t g = 0; g < ngroups; ++g) present += !groups[g].FileList.empty();
+  ds.ExtList.reserve(present);
+  for (uint32_t g = 0; g < ngroups; ++g)
+    if (!groups[g].FileList.empty()) ds.ExtList.emplace_back(groups + g);
 }
 
 }  // namespace
 
 void MergeWalk(THDsInfo& Catalogue, TScanNode* Root, std::vector<TScanWorker>& Workers, int Threads,
                bool OneSortBuild) {
-  const TExactKeys exact = InternAll(Workers);
   if (OneSortBuild)
-    MergeIntoEmptySortedCatalogue(Catalogue, Root, Workers, exact, Threads);
+    MergeIntoEmptySortedCatalogue(Catalogue, Root, Workers, Threads);
   else
-    MergeKeyByKey(Catalogue, Root, exact);
+    MergeKeyByKey(Catalogue, Root, InternAll(Workers));
 }
 
 }  // namespace extscan

@@ -10,9 +10,9 @@
 namespace extscan {
 
 // Files every entry the walk could stat. Into an empty sorted catalogue with
-// the catalogue's own order (OneSortBuild) the groups come from one sort of
-// the distinct keys; otherwise each new key is looked up and added in the
-// order the walk first met it.
+// the catalogue's own order (OneSortBuild: the walk made the sort keys) the
+// groups come from one sort of the distinct keys; otherwise each new key is
+// looked up and added in the order the walk first met it.
 void MergeWalk(THDsInfo& Catalogue, TScanNode* Root, std::vector<TScanWorker>& Workers, int Threads,
                bool OneSortBuild);
 

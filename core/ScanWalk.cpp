@@ -88,8 +88,9 @@ class TFolderHold {
 
 }  // namespace
 
-TScanWalk::TScanWalk(int Threads, std::string_view Mask, const TScanOptions& Options)
-    : workers_(static_cast<size_t>(std::max(1, Threads))), options_(Options) {
+TScanWalk::TScanWalk(int Threads, std::string_view Mask, const TScanOptions& Options,
+                     const Collator* SortKeysBy)
+    : workers_(static_cast<size_t>(std::max(1, Threads))), options_(Options), sortKeysBy_(SortKeysBy) {
   matchAll_ = Mask.empty() || Mask == "*" || Mask == "*.*";
   if (!matchAll_) mask_ = std::string(Mask);
 }
@@ -309,7 +310,9 @@ void TScanWalk::AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
   THFileItem& item = Node->Items[Listed.Files];
   item = THFileItem(Node->Dir, stored, static_cast<uint16_t>(std::min<size_t>(Name.size(), 0xFFFF)), 0, 0, 0);
   if (St) Fill(item, *St);
-  Node->KeySlots[Listed.Files] = Wk.Keys.Intern(ExtensionKey(Name, Wk.Text));
+  const uint32_t key = Wk.Keys.Intern(ExtensionKey(Name, Wk.Text));
+  if (sortKeysBy_ && key == Wk.SortKeys.Count()) Wk.SortKeys.Add(*sortKeysBy_, Wk.Text);  // a new key
+  Node->KeySlots[Listed.Files] = key;
   ++Listed.Files;
 }
 

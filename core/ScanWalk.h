@@ -21,6 +21,7 @@
 
 #include "FileDescriptor.h"
 #include "HCoreClasses.h"
+#include "KeyGroups.h"
 #include "KeyTable.h"
 
 namespace extscan {
@@ -51,13 +52,16 @@ struct TScanWorker {
   THFileStore Store;    // entries, names, folders: handed to the catalogue
   THFileStore Scratch;  // nodes and key ids: dropped after the merge
   TKeyTable Keys;
+  TSortKeys SortKeys;  // by key id, when the walk was asked to make them
   std::vector<char> Listing;  // the getdents64 buffer
   std::string Text;           // path and key buffer
 };
 
 class TScanWalk {
  public:
-  TScanWalk(int Threads, std::string_view Mask, const TScanOptions& Options);
+  // With SortKeysBy, every walker makes the sort key of each new key it meets.
+  TScanWalk(int Threads, std::string_view Mask, const TScanOptions& Options,
+            const Collator* SortKeysBy = nullptr);
   ~TScanWalk();  // destroys the nodes (and closes any folder still open)
   TScanWalk(const TScanWalk&) = delete;
   TScanWalk& operator=(const TScanWalk&) = delete;
@@ -108,6 +112,7 @@ class TScanWalk {
 
   std::vector<TScanWorker> workers_;
   TScanOptions options_;
+  const Collator* sortKeysBy_ = nullptr;
   bool matchAll_ = true;
   std::string mask_;
   TScanNode* root_ = nullptr;

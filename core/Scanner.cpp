@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "Collation.h"
 #include "DescriptorLimit.h"
 #include "FileDescriptor.h"
 #include "HCoreClasses.h"
@@ -36,12 +37,14 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
 
   const extscan::TDescriptorLimitRaise raise;
   const int threads = std::min(Options.Threads > 0 ? Options.Threads : extscan::AvailableCpus(), kMaxWalkThreads);
-  extscan::TScanWalk walk(threads, Mask, Options);
+  // Into an empty sorted catalogue with its own order the groups come from one
+  // sort of the keys, for which the walkers make the sort keys as they go.
+  const bool oneSort = Sorted && Count() == 0 && Duplicates == 0 && KeepsDefaultOrder();
+  extscan::TScanWalk walk(threads, Mask, Options, oneSort ? &extscan::DefaultCollator(CaseSensitive) : nullptr);
   walk.MakeRoot(store_.AddFolder(aFolder), std::move(fd), st);
   walk.Run();
   // The catalogue owns the entries from here on, also if the merge fails.
   for (extscan::TScanWorker& wk : walk.Workers()) store_.Absorb(std::move(wk.Store));
-  const bool oneSort = Sorted && Count() == 0 && Duplicates == 0 && KeepsDefaultOrder();
   extscan::MergeWalk(*this, walk.Root(), walk.Workers(), std::min(threads, kMaxMergeShares), oneSort);
   if (walk.Error()) std::rethrow_exception(walk.Error());
 }
