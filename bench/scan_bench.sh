@@ -5,8 +5,13 @@
 # peak memory (maximum resident set size) and reports extscan-cli's bytes per file.
 #
 # usage: bench/scan_bench.sh [--files N] [--cpus K] [--runs R] [--warmup W] [--keep] [TREE_DIR]
+#        bench/scan_bench.sh --extensions [--files N] [--cpus K] [--runs R] [--warmup W] [--keep]
 #
-#   --files N   size of the generated tree (default 1000000)
+#   --files N   size of the generated tree (default 1000000; 300000 with --extensions)
+#   --extensions  the cost of extensions: two generated trees of N empty files in folders of
+#               1,000, one extension for all (one-ext) and one per file (distinct-ext), each
+#               scanned by extscan-cli and gdu in one run; reports distinct-ext / one-ext and
+#               the peak memory per group beyond what the files cost
 #   --cpus K    run every command under `taskset -c 0-(K-1)`, extscan-cli with --threads K
 #   --runs R    timed runs per command (default 10); --warmup W untimed runs (default 3)
 #   --keep      keep the work folder (hyperfine JSON/CSV, /usr/bin/time logs) and print it
@@ -25,7 +30,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(dirname "$here")
 build_dir=${EXTSCAN_BUILD_DIR:-$repo/build-bench}
 
-files=1000000
+files=""
+extensions=0
 cpus=""
 runs=10
 warmup=3
@@ -33,8 +39,11 @@ keep=0
 tree=""
 
 die() { echo "scan_bench: $*" >&2; exit 1; }
-usage() { sed -n '6,18p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '6,23p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
 is_count() { [[ $1 =~ ^[0-9]+$ ]]; }
+# hyperfine runs the commands without a shell (-N) and splits them with POSIX quoting.
+quote() { local s=${1//\'/\'\\\'\'}; printf "'%s'" "$s"; }
+join_cmd() { local out="" a; for a in "$@"; do out+="${out:+ }$(quote "$a")"; done; printf '%s' "$out"; }
 
 while (($#)); do
   case $1 in
@@ -43,12 +52,15 @@ while (($#)); do
     --runs)   (($# >= 2)) || die "--runs needs a value"; runs=$2; shift 2 ;;
     --warmup) (($# >= 2)) || die "--warmup needs a value"; warmup=$2; shift 2 ;;
     --keep)   keep=1; shift ;;
+    --extensions) extensions=1; shift ;;
     -h|--help) usage; exit 0 ;;
     -*)       usage >&2; die "unknown option $1" ;;
     *)        [[ -z $tree ]] || die "only one TREE_DIR"; tree=$1; shift ;;
   esac
 done
+[[ -n $files ]] || { ((extensions)) && files=300000 || files=1000000; }
 is_count "$files" || die "--files wants a number: $files"
+((extensions)) && [[ -n $tree ]] && die "--extensions generates its own trees: no TREE_DIR"
 is_count "$runs" && ((runs >= 2)) || die "--runs wants a number >= 2: $runs"
 is_count "$warmup" || die "--warmup wants a number: $warmup"
 if [[ -n $cpus ]]; then
@@ -114,13 +126,73 @@ tree=${tree%/}
 [[ -n $tree ]] || tree=/
 stamp=$tree.gen_tree.txt   # gen_tree's report, written once the tree is complete
 
-generate() {
+generate() { # generate [SHAPE]: $files files of gen_tree's shape SHAPE (default mixed) in $tree
   local gen
   gen=$(bench_bin gen_tree "${EXTSCAN_GEN_TREE:-}") || die "cannot build gen_tree"
-  echo "generating $files files in $tree ..."
-  "$gen" --files "$files" "$tree" >"$stamp.tmp" || die "gen_tree failed"
+  echo "generating $files files (${1:-mixed}) in $tree ..."
+  "$gen" --files "$files" --shape "${1:-mixed}" "$tree" >"$stamp.tmp" || die "gen_tree failed"
   mv "$stamp.tmp" "$stamp"
 }
+
+maxrss_kb() { awk -F': ' '/Maximum resident set size/ {print $2}' "$1"; }
+pin=()
+cli_opts=()
+if [[ -n $cpus ]]; then
+  pin=(taskset -c "0-$((cpus - 1))")
+  cli_opts=(--threads "$cpus")
+fi
+
+# --- extensions: one-ext against distinct-ext ------------------------------------------------
+if ((extensions)); then
+  declare -A tree_of groups_of kb_of
+  for shape in one-ext distinct-ext; do
+    tree=${TMPDIR:-/tmp}/extscan-bench-$shape-$files
+    stamp=$tree.gen_tree.txt
+    if [[ ! -d $tree || ! -f $stamp ]]; then
+      [[ -e $tree ]] && rm -rf -- "$tree"
+      generate "$shape"
+    fi
+    tree_of[$shape]=$tree
+  done
+  find "${tree_of[one-ext]}" "${tree_of[distinct-ext]}" >/dev/null 2>&1 || true
+  hf=(hyperfine -N --warmup "$warmup" --runs "$runs" --style basic --export-csv "$work/hyperfine.csv")
+  hf+=(-n extscan-cli:one-ext "$(join_cmd "${pin[@]}" "$cli" "${cli_opts[@]}" "${tree_of[one-ext]}")")
+  hf+=(-n extscan-cli:distinct-ext "$(join_cmd "${pin[@]}" "$cli" "${cli_opts[@]}" "${tree_of[distinct-ext]}")")
+  if command -v gdu >/dev/null; then
+    hf+=(-n gdu:one-ext "$(join_cmd "${pin[@]}" gdu -n -p -a -c "${tree_of[one-ext]}")")
+    hf+=(-n gdu:distinct-ext "$(join_cmd "${pin[@]}" gdu -n -p -a -c "${tree_of[distinct-ext]}")")
+  fi
+  echo
+  echo "== machine"
+  echo "  $(date -u '+%F %T UTC'), $(uname -sr), $(nproc) CPUs, ${cpus:+pinned to CPUs 0-$((cpus - 1)), }$runs runs + $warmup warm-up per command"
+  echo "  trees: ${tree_of[one-ext]} and ${tree_of[distinct-ext]} ($files empty files each)"
+  "${hf[@]}" >"$work/hyperfine.txt" 2>&1 || { cat "$work/hyperfine.txt" >&2; die "hyperfine failed"; }
+  echo
+  echo "== time (hyperfine, same run)"
+  awk -F, '
+    NR == 1 { next }
+    { name[NR] = $1; mean[NR] = $2; med[NR] = $4; last = NR; m[$1] = $2; md[$1] = $4 }
+    END {
+      printf "  %-26s %10s %10s\n", "command", "mean [s]", "median"
+      for (i = 2; i <= last; i++) printf "  %-26s %10.4f %10.4f\n", name[i], mean[i], med[i]
+      a = "extscan-cli:distinct-ext"; b = "extscan-cli:one-ext"
+      printf "  extscan-cli distinct-ext / one-ext: %.2f (median %.2f)\n", m[a] / m[b], md[a] / md[b]
+      if ("gdu:distinct-ext" in m)
+        printf "  gdu / extscan-cli on distinct-ext:  %.2f (median %.2f; > 1 means extscan-cli is faster)\n", m["gdu:distinct-ext"] / m[a], md["gdu:distinct-ext"] / md[a]
+    }' "$work/hyperfine.csv"
+  echo
+  echo "== peak memory (/usr/bin/time -v, extscan-cli, one run each)"
+  for shape in one-ext distinct-ext; do
+    "${pin[@]}" /usr/bin/time -v -o "$work/time-$shape.txt" "$cli" "${cli_opts[@]}" "${tree_of[$shape]}" >"$work/out-$shape.txt" ||
+      die "extscan-cli failed under /usr/bin/time"
+    IFS=$'\t' read -r _ groups_of[$shape] _ _ _ <<<"$(tail -n 1 "$work/out-$shape.txt")"
+    kb_of[$shape]=$(maxrss_kb "$work/time-$shape.txt")
+    printf '  %-14s %10d KiB  %8d groups\n' "$shape" "${kb_of[$shape]}" "${groups_of[$shape]}"
+  done
+  awk -v a="${kb_of[distinct-ext]}" -v b="${kb_of[one-ext]}" -v g="${groups_of[distinct-ext]}" -v h="${groups_of[one-ext]}" \
+    'BEGIN { printf "  beyond what the files cost: %.1f bytes per group\n", (a - b) * 1024 / (g - h) }'
+  exit 0
+fi
 
 if [[ -d $tree && -f $stamp ]]; then
   echo "using generated tree $tree"
@@ -138,16 +210,7 @@ fi
 [[ -n $stamp ]] && sed 's/^/  /' "$stamp"
 
 # --- commands -----------------------------------------------------------------------------
-pin=()
-cli_opts=()
-if [[ -n $cpus ]]; then
-  pin=(taskset -c "0-$((cpus - 1))")
-  cli_opts=(--threads "$cpus")
-fi
 
-# hyperfine runs the commands without a shell (-N) and splits them with POSIX quoting.
-quote() { local s=${1//\'/\'\\\'\'}; printf "'%s'" "$s"; }
-join_cmd() { local out="" a; for a in "$@"; do out+="${out:+ }$(quote "$a")"; done; printf '%s' "$out"; }
 
 names=() argvs=()
 add() { # add NAME ARGV...: benchmark ARGV when one trial run on the tree succeeds
@@ -214,7 +277,6 @@ total_line=$(tail -n 1 "$work/cli-out.txt")
 IFS=$'\t' read -r _ n_groups n_files n_bytes size_text <<<"$total_line"
 is_count "$n_files" && ((n_files > 0)) || die "no files counted in $tree"
 
-maxrss_kb() { awk -F': ' '/Maximum resident set size/ {print $2}' "$1"; }
 printf '  %-12s %12s %14s\n' "command" "max RSS KiB" "bytes/file"
 for i in "${!names[@]}"; do
   name=${names[$i]}
