@@ -205,17 +205,18 @@ void MergeIntoEmptySortedCatalogue(THDsInfo& ds, TScanNode* Root, std::vector<TS
       filed ? static_cast<THFileItem**>(ds.Store().Allocate(sizeof(THFileItem*) * filed, alignof(THFileItem*)))
             : nullptr;
   size_t next = 0;
-  for (uint32_t g = 0; g < ngroups; ++g) {
-    const size_t begin = next;
+  for (uint32_t g = 0; g < ngroups; ++g)
     for (size_t t = 0; t < shares; ++t) next += std::exchange(at[t][g], static_cast<uint32_t>(next));
-    groups[g].FileList.SetRange(files + begin, next - begin);
-  }
   RunShares(shares, [&](size_t t) {
     std::vector<uint32_t>& pos = at[t];
     forEachFiled(t, [&](uint32_t g, THFileItem* item) { files[pos[g]++] = item; });
   });
+  // The last share's part of a group is its tail: its position is now the
+  // group's end, and the end of the group before is the group's begin.
+  const std::vector<uint32_t> ends = std::move(at.back());
   std::vector<std::vector<uint32_t>>().swap(at);
   keyGroups = TKeyGroups();
+  auto beginOf = [&ends](size_t g) -> size_t { return g ? ends[g - 1] : 0; };
 
   // Each group is named by the key of the first file the walk met.
   const size_t nameShares =
@@ -225,18 +226,21 @@ void MergeIntoEmptySortedCatalogue(THDsInfo& ds, TScanNode* Root, std::vector<TS
     for (size_t g = CutAt(ngroups, nameShares, t); g < last; ++g) {
       // The first files of the groups ahead are far apart in memory: ask for
       // them (and for their names) early.
-      if (g + kNamePrefetch < last && !groups[g + kNamePrefetch].FileList.empty())
-        __builtin_prefetch(groups[g + kNamePrefetch].FileList[0]);
-      if (g + kNamePrefetch / 2 < last && !groups[g + kNamePrefetch / 2].FileList.empty())
-        __builtin_prefetch(groups[g + kNamePrefetch / 2].FileList[0]->Name().data());
-      if (!groups[g].FileList.empty()) ExtensionKey(groups[g].FileList[0]->Name(), groups[g].Ext);
+      if (g + kNamePrefetch < last && ends[g + kNamePrefetch] > beginOf(g + kNamePrefetch))
+        __builtin_prefetch(files[beginOf(g + kNamePrefetch)]);
+      if (g + kNamePrefetch / 2 < last && ends[g + kNamePrefetch / 2] > beginOf(g + kNamePrefetch / 2))
+        __builtin_prefetch(files[beginOf(g + kNamePrefetch / 2)]->Name().data());
+      const size_t begin = beginOf(g);
+      if (ends[g] == begin) continue;
+      groups[g].FileList.SetRange(files + begin, ends[g] - begin);
+      ExtensionKey(files[begin]->Name(), groups[g].Ext);
     }
   });
   size_t present = 0;
-  for (uint32_t g = 0; g < ngroups; ++g) present += !groups[g].FileList.empty();
+  for (uint32_t g = 0; g < ngroups; ++g) present += ends[g] > beginOf(g);
   ds.ExtList.reserve(present);
   for (uint32_t g = 0; g < ngroups; ++g)
-    if (!groups[g].FileList.empty()) ds.ExtList.emplace_back(groups + g);
+    if (ends[g] > beginOf(g)) ds.ExtList.emplace_back(groups + g);
 }
 
 }  // namespace
