@@ -126,24 +126,32 @@ void WriteGroups(THDsInfo& catalogue, bool Files) {
   std::vector<std::string> texts(shares);
   std::vector<int32_t> cut(shares + 1);
   const int32_t count = catalogue.Count();
+  std::vector<size_t> linesBefore;  // lines of the batch before each of its groups
   for (int32_t first = 0; first < count;) {
-    // The batch: whole groups up to about kBatchLines lines.
+    // The batch: whole groups up to about kBatchLines lines, cut into shares
+    // of about the same number of lines (one line a group without Files).
     int32_t last = first;
-    size_t lines = 0;
-    std::vector<size_t> linesBefore;  // lines of the batch before each of its groups
-    while (last < count && lines < kBatchLines) {
+    if (!Files) {
+      last = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), first + kBatchLines));
+      for (size_t s = 0; s <= shares; ++s)
+        cut[s] = first + static_cast<int32_t>(static_cast<size_t>(last - first) * s / shares);
+    } else {
+      size_t lines = 0;
+      linesBefore.clear();
+      while (last < count && lines < kBatchLines) {
+        linesBefore.push_back(lines);
+        lines += 1 + static_cast<size_t>(catalogue.Items(last)->Count());
+        ++last;
+      }
       linesBefore.push_back(lines);
-      lines += 1 + (Files ? static_cast<size_t>(catalogue.Items(last)->Count()) : 0);
-      ++last;
+      for (size_t s = 0; s <= shares; ++s) {
+        const size_t want = lines * s / shares;
+        cut[s] = first + static_cast<int32_t>(std::lower_bound(linesBefore.begin(), linesBefore.end(), want) -
+                                              linesBefore.begin());
+        if (cut[s] > last) cut[s] = last;
+      }
+      cut[shares] = last;
     }
-    linesBefore.push_back(lines);
-    for (size_t s = 0; s <= shares; ++s) {  // shares of about the same number of lines
-      const size_t want = lines * s / shares;
-      cut[s] = first + static_cast<int32_t>(std::lower_bound(linesBefore.begin(), linesBefore.end(), want) -
-                                            linesBefore.begin());
-      if (cut[s] > last) cut[s] = last;
-    }
-    cut[shares] = last;
     extscan::RunShares(shares, [&](size_t s) {
       std::string text;  // a local text, moved out at the end: the shares' texts sit side by side
       AppendGroupLines(catalogue, cut[s], cut[s + 1], Files, text);
@@ -202,16 +210,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  THDsInfo catalogue;
-  catalogue.SetSorted(true);
+  // The catalogue lives as long as the process: freeing millions of entries
+  // and groups just before the end would only cost time.
+  static THDsInfo* const catalogue = new THDsInfo;
+  catalogue->SetSorted(true);
   TScanOptions options;
   options.Threads = threads;
-  catalogue.Scan(folder, options);
+  catalogue->Scan(folder, options);
 
-  WriteGroups(catalogue, files);
+  WriteGroups(*catalogue, files);
   std::string out;
-  const int64_t total = catalogue.GetTotalSize();
-  out += "total\t" + std::to_string(catalogue.Count()) + '\t' + std::to_string(catalogue.FileCount()) +
+  const int64_t total = catalogue->GetTotalSize();
+  out += "total\t" + std::to_string(catalogue->Count()) + '\t' + std::to_string(catalogue->FileCount()) +
          '\t' + std::to_string(total) + '\t' + FormatFileSize(total) + '\n';
   std::fwrite(out.data(), 1, out.size(), stdout);
   // A write that failed earlier leaves only the stream's error flag behind
