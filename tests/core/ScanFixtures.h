@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -127,6 +128,33 @@ inline Flat Reference(const std::string& folder, bool sorted = true) {
   ds.Folder = folder;
   ReferenceScanFolder(ds, folder);
   return Flatten(ds);
+}
+
+// The same pseudo-random numbers on every machine, for fixture trees.
+class TFixtureRandom {
+ public:
+  explicit TFixtureRandom(uint64_t Seed) : s_(Seed) {}
+  uint64_t operator()(uint64_t N) {
+    s_ = s_ * 6364136223846793005ull + 1442695040888963407ull;
+    return (s_ >> 33) % N;
+  }
+
+ private:
+  uint64_t s_;
+};
+
+// Count nested folders Prefix0, Prefix1 ... each made in a random one of the
+// folders before it; returns their paths below the root, the root ("") first.
+inline std::vector<std::string> MakeNestedFolders(const TempTree& t, int Count, const std::string& Prefix,
+                                                  TFixtureRandom& rnd) {
+  std::vector<std::string> dirs = {""};
+  for (int i = 0; i < Count; ++i) {
+    const std::string parent = dirs[rnd(dirs.size())];
+    const std::string d = parent + (parent.empty() ? "" : "/") + Prefix + std::to_string(i);
+    t.Dir(d);
+    dirs.push_back(d);
+  }
+  return dirs;
 }
 
 }  // namespace scantest

@@ -24,18 +24,8 @@ constexpr int kDistinctFiles = 24000;
 // bytes that are not UTF-8. Files are spread over nested folders, one of them
 // big enough to have its stats shared out.
 void BuildDistinctTree(const TempTree& t) {
-  uint64_t s = 4242;
-  auto rnd = [&s](uint64_t n) {
-    s = s * 6364136223846793005ull + 1442695040888963407ull;
-    return (s >> 33) % n;
-  };
-  std::vector<std::string> dirs = {""};
-  for (int i = 0; i < 40; ++i) {
-    const std::string parent = dirs[rnd(dirs.size())];
-    const std::string d = parent + (parent.empty() ? "" : "/") + std::string("d") + std::to_string(i);
-    t.Dir(d);
-    dirs.push_back(d);
-  }
+  TFixtureRandom rnd(4242);
+  const std::vector<std::string> dirs = MakeNestedFolders(t, 40, "d", rnd);
   t.Dir("big");
   const std::vector<std::pair<std::string, std::string>> spellings = {
       {".\xc3\xa4", ".\xc3\x84"},    // .ä / .Ä

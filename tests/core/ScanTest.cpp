@@ -266,18 +266,8 @@ void BuildOrderTree(const TempTree& t) {
   const std::vector<std::string> variants = {".\xc3\xa4",  ".\xc3\x84",  ".\xc3\xa9x", ".\xc3\x89X",
                                              ".\xc3\x89x", ".\xc5\x93",  ".\xc5\x92",  ".txt",
                                              ".TXT",       ".c",         "",           ".\xce\xa3"};
-  uint64_t s = 12345;
-  auto rnd = [&s](uint64_t n) {
-    s = s * 6364136223846793005ull + 1442695040888963407ull;
-    return (s >> 33) % n;
-  };
-  std::vector<std::string> dirs = {""};
-  for (int i = 0; i < 120; ++i) {
-    const std::string parent = dirs[rnd(dirs.size())];
-    const std::string d = parent + (parent.empty() ? "" : "/") + std::string("dir") + std::to_string(i);
-    t.Dir(d);
-    dirs.push_back(d);
-  }
+  TFixtureRandom rnd(12345);
+  const std::vector<std::string> dirs = MakeNestedFolders(t, 120, "dir", rnd);
   for (int i = 0; i < 1500; ++i) {
     const std::string& d = dirs[rnd(dirs.size())];
     t.File(d + (d.empty() ? "" : "/") + std::string("f") + std::to_string(i) + variants[rnd(variants.size())],
