@@ -153,7 +153,10 @@ void WriteGroups(THDsInfo& catalogue, bool Files) {
       cut[shares] = last;
     }
     extscan::RunShares(shares, [&](size_t s) {
-      std::string text;  // a local text, moved out at the end: the shares' texts sit side by side
+      // A local text (the shares' texts sit side by side), which keeps the
+      // buffer of the batch before.
+      std::string text = std::move(texts[s]);
+      text.clear();
       AppendGroupLines(catalogue, cut[s], cut[s + 1], Files, text);
       texts[s] = std::move(text);
     });

@@ -238,6 +238,14 @@ void MergeIntoEmptySortedCatalogue(THDsInfo& ds, TScanNode* Root, std::vector<TS
   });
   size_t present = 0;
   for (uint32_t g = 0; g < ngroups; ++g) present += ends[g] > beginOf(g);
+  if (present == ngroups) {  // as good as always: no file vanished before its stat
+    ds.ExtList.resize(ngroups);
+    RunShares(nameShares, [&](size_t t) {
+      for (size_t g = CutAt(ngroups, nameShares, t); g < CutAt(ngroups, nameShares, t + 1); ++g)
+        ds.ExtList[g].reset(groups + g);
+    });
+    return;
+  }
   ds.ExtList.reserve(present);
   for (uint32_t g = 0; g < ngroups; ++g)
     if (ends[g] > beginOf(g)) ds.ExtList.emplace_back(groups + g);
