@@ -17,7 +17,6 @@ uint64_t TKeyTable::Hash(std::string_view Key) {
 }
 
 uint32_t TKeyTable::Intern(std::string_view Key) {
-  if (slots_.empty()) Rebuild();  // after DropIndex
   const uint64_t h = Hash(Key);
   const uint32_t tag = static_cast<uint32_t>(h);
   const size_t mask = slots_.size() - 1;
@@ -34,22 +33,6 @@ uint32_t TKeyTable::Intern(std::string_view Key) {
   slots_[i] = id;
   if (ends_.size() * 2 > slots_.size()) Grow();
   return id;
-}
-
-void TKeyTable::DropIndex() {
-  std::vector<uint32_t>().swap(slots_);
-  std::vector<uint32_t>().swap(hashes_);
-  ends_.shrink_to_fit();
-  bytes_.shrink_to_fit();
-}
-
-void TKeyTable::Rebuild() {
-  hashes_.clear();
-  hashes_.reserve(Count());
-  for (uint32_t id = 0; id < Count(); ++id) hashes_.push_back(static_cast<uint32_t>(Hash(Key(id))));
-  slots_.assign(kInitialSlots / 2, kEmpty);
-  while (slots_.size() < size_t{Count()} * 2) slots_.resize(slots_.size() * 2);
-  Grow();
 }
 
 void TKeyTable::Grow() {

@@ -16,8 +16,6 @@ class TKeyTable {
   // The id of the key, a new one (the number of keys so far) when it is new.
   uint32_t Intern(std::string_view Key);
   uint32_t Count() const { return static_cast<uint32_t>(ends_.size()); }
-  // Frees the lookup index once no key is added any more; the keys stay.
-  void DropIndex();
   std::string_view Key(uint32_t Id) const {
     const uint32_t begin = Id ? ends_[Id - 1] : 0;
     return {bytes_.data() + begin, ends_[Id] - begin};
@@ -27,7 +25,6 @@ class TKeyTable {
   static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
   static uint64_t Hash(std::string_view Key);
   void Grow();
-  void Rebuild();
 
   std::vector<uint32_t> slots_;  // open addressing, at most half full: key id or kEmpty
   std::vector<uint32_t> hashes_;  // per key: the low bits of its hash

@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
-#include "Collation.h"
 #include "KeyGroups.h"
 #include "KeyTable.h"
 #include "Parallel.h"
