@@ -19,22 +19,14 @@
 #include <vector>
 
 #include "HCoreClasses.h"
+#include "TempFolder.h"
 
 namespace scantest {
 
+// A temporary folder tree (removed with everything in it afterwards).
 class TempTree {
  public:
-  TempTree() {
-    char tmpl[] = "/tmp/extscan-scan-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    if (!d) throw std::runtime_error("mkdtemp");
-    root_ = d;
-  }
-  ~TempTree() {
-    std::string cmd = "chmod -R u+rwx '" + root_ + "' 2>/dev/null; rm -rf '" + root_ + "'";
-    if (std::system(cmd.c_str()) != 0) {
-    }
-  }
+  TempTree() : folder_("extscan-scan"), root_(folder_.Path().string()) {}
   const std::string& Root() const { return root_; }
   std::string Path(const std::string& rel) const { return root_ + "/" + rel; }
   void Dir(const std::string& rel) const { ASSERT_EQ(mkdir(Path(rel).c_str(), 0755), 0) << rel; }
@@ -49,6 +41,7 @@ class TempTree {
   }
 
  private:
+  extscan::test::TTempFolder folder_;
   std::string root_;
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 
@@ -27,33 +28,41 @@ int OpenDescriptors() {
   return n;
 }
 
+// Ends the death test's process, which runs the test body again with a tree
+// of its own: the tree goes first, since no destructor runs after _exit.
+[[noreturn]] void RemoveAndExit(const std::string& folder, int status) {
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  _exit(status);
+}
+
 // Lowers the soft limit of open files to 64, scans, and exits 0 when both the
 // process and a program it starts afterwards have 64 again.
 [[noreturn]] void ScanWithLowLimitAndExit(const std::string& folder) {
   struct rlimit low;
-  if (getrlimit(RLIMIT_NOFILE, &low) != 0) _exit(10);
+  if (getrlimit(RLIMIT_NOFILE, &low) != 0) RemoveAndExit(folder, 10);
   low.rlim_cur = 64;
-  if (setrlimit(RLIMIT_NOFILE, &low) != 0) _exit(10);
+  if (setrlimit(RLIMIT_NOFILE, &low) != 0) RemoveAndExit(folder, 10);
   THDsInfo ds;
   ds.SetSorted(true);
   ds.Scan(folder);
-  if (ds.FileCount() != 1) _exit(11);
+  if (ds.FileCount() != 1) RemoveAndExit(folder, 11);
   struct rlimit now;
-  if (getrlimit(RLIMIT_NOFILE, &now) != 0) _exit(10);
+  if (getrlimit(RLIMIT_NOFILE, &now) != 0) RemoveAndExit(folder, 10);
   if (now.rlim_cur != 64) {
     std::fprintf(stderr, "limit after the scan: %llu\n", static_cast<unsigned long long>(now.rlim_cur));
-    _exit(12);
+    RemoveAndExit(folder, 12);
   }
   FILE* p = popen("ulimit -n", "r");
-  if (!p) _exit(10);
+  if (!p) RemoveAndExit(folder, 10);
   char line[64] = {};
   const bool read = std::fgets(line, sizeof line, p) != nullptr;
   pclose(p);
   if (!read || std::string(line) != "64\n") {
     std::fprintf(stderr, "a program started after the scan has the limit %s\n", line);
-    _exit(13);
+    RemoveAndExit(folder, 13);
   }
-  _exit(0);
+  RemoveAndExit(folder, 0);
 }
 
 // The scan may raise the soft limit of open files while it runs, but a
