@@ -125,6 +125,7 @@ void TScanWalk::Run() {
   }
   // A worker whose thread could not be started finds the walk over and returns.
   RunShares(workers_.size(), [this](size_t w) { Loop(w); });
+  for (TScanWorker& wk : workers_) std::vector<char>().swap(wk.Listing);  // room for the merge
 }
 
 bool TScanWalk::Cancelled() const {
@@ -292,10 +293,12 @@ void TScanWalk::AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view 
   TScanNode* child = new (Wk.Scratch.Allocate(sizeof(TScanNode), alignof(TScanNode))) TScanNode();
   child->Parent = Node;
   child->Pos = Listed.Files;
-  child->Name = Wk.Scratch.CopyText(Name);
   child->Dir = Wk.Store.AddSubFolder(*Node->Dir, Name);
   child->ViaParent = child->Dir->PrefixLen >= kPathLimit;
-  if (child->ViaParent) ++Listed.Holders;
+  if (child->ViaParent) {  // the others are opened by their path
+    child->Name = Wk.Scratch.CopyText(Name);
+    ++Listed.Holders;
+  }
   if (Node->LastChild)
     Node->LastChild->Next = child;
   else

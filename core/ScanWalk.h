@@ -35,7 +35,7 @@ struct TScanNode {
   TScanNode* LastChild = nullptr;
   TScanNode* Next = nullptr;
   uint32_t Pos = 0;             // the subfolder was listed before Parent->Items[Pos]
-  const char* Name = nullptr;   // entry name, for openat relative to the parent
+  const char* Name = nullptr;   // with ViaParent: the entry name, for openat relative to the parent
   dev_t Dev = 0;
   ino_t Ino = 0;
   THFileItem* Items = nullptr;
