@@ -38,10 +38,30 @@ std::string THScanDir::Path() const {
 
 // ---------------------------------------------------------------- THFileItem
 
-THFileItem::THFileItem(const THScanDir* dir, const char* name, uint16_t nameLen, int64_t size,
-                       int64_t mtime, int32_t attr)
-    : dir_(dir), name_(name), nameLen_(nameLen) {
+namespace {
+
+// The chunk of the empty name: no folder.
+struct {
+  const THScanDir* Dir;
+  char Text[8];
+} const kNoName = {nullptr, ""};
+static_assert(sizeof(const THScanDir*) == 8, "the folder pointer heads the chunk");
+
+}  // namespace
+
+THFileItem::THFileItem() : name_(kNoName.Text) {}
+
+THFileItem::THFileItem(const char* name, uint16_t ChunkOffset, size_t nameLen, int64_t size, int64_t mtime,
+                       int32_t attr)
+    : name_(name), chunkOffset_(ChunkOffset),
+      nameLen_(static_cast<uint8_t>(nameLen < kLongName ? nameLen : kLongName)) {
   SetStat(size, mtime, attr);
+}
+
+const THScanDir* THFileItem::Dir() const {
+  const THScanDir* dir;
+  std::memcpy(&dir, name_ - chunkOffset_ - sizeof dir, sizeof dir);
+  return dir;
 }
 
 void THFileItem::SetStat(int64_t size, int64_t mtime, int32_t attr) {
@@ -51,20 +71,23 @@ void THFileItem::SetStat(int64_t size, int64_t mtime, int32_t attr) {
 }
 
 void THFileItem::AppendFullPath(std::string& out) const {
-  if (dir_) out.append(dir_->Prefix, dir_->PrefixLen);
-  out.append(name_, nameLen_);
+  if (const THScanDir* dir = Dir()) out.append(dir->Prefix, dir->PrefixLen);
+  out.append(Name());
 }
 
 std::string THFileItem::FullPath() const {
   std::string out;
-  out.reserve((dir_ ? dir_->PrefixLen : 0) + nameLen_);
-  AppendFullPath(out);
+  const THScanDir* dir = Dir();
+  const std::string_view name = Name();
+  out.reserve((dir ? dir->PrefixLen : 0) + name.size());
+  if (dir) out.append(dir->Prefix, dir->PrefixLen);
+  out.append(name);
   return out;
 }
 
 THFileRec THFileItem::FileRec() const {
   THFileRec rec;
-  rec.Time = (dir_ || nameLen_) ? PackLocalTime(mtime_) : 0;
+  rec.Time = (Dir() || nameLen_) ? PackLocalTime(mtime_) : 0;
   rec.Size = size_;
   rec.Attr = attr_;
   rec.Name = Name();
@@ -145,11 +168,30 @@ THFileItem* THFileStore::NewItems(size_t count) {
 
 THFileItem* THFileStore::NewItem(const THScanDir* dir, std::string_view name, int64_t size,
                                  int64_t mtime, int32_t attr) {
-  const char* n = CopyText(name);
+  THNameChunk chunk;
+  uint16_t offset;
+  const char* n = AddName(chunk, dir, name, 0, offset);
   auto* item = NewItems(1);
-  *item = THFileItem(dir, n, static_cast<uint16_t>(std::min<size_t>(name.size(), 0xFFFF)), size,
-                     mtime, attr);
+  *item = THFileItem(n, offset, name.size(), size, mtime, attr);
   return item;
+}
+
+const char* THFileStore::AddName(THNameChunk& Chunk, const THScanDir* Dir, std::string_view Name,
+                                 size_t Expected, uint16_t& Offset) {
+  constexpr size_t kMaxOffset = 0xFFFF;  // what an entry can hold
+  const size_t need = Name.size() + 1;
+  if (!Chunk.Base || Chunk.Dir != Dir || Chunk.Used > kMaxOffset || Chunk.Used + need > Chunk.Size) {
+    const size_t size = std::max(need, std::min(Expected, kMaxOffset + 1));
+    char* p = static_cast<char*>(Allocate(sizeof(const THScanDir*) + size, alignof(const THScanDir*)));
+    std::memcpy(p, &Dir, sizeof Dir);
+    Chunk = THNameChunk{Dir, p + sizeof Dir, 0, size};
+  }
+  char* at = Chunk.Base + Chunk.Used;
+  if (!Name.empty()) std::memcpy(at, Name.data(), Name.size());
+  at[Name.size()] = '\0';
+  Offset = static_cast<uint16_t>(Chunk.Used);
+  Chunk.Used += need;
+  return at;
 }
 
 void THFileStore::Absorb(THFileStore&& other) {

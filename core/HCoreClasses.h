@@ -64,20 +64,25 @@ struct THScanDir {
   bool AddedDelimiter = false;  // true when "/" was appended to the folder text
 };
 
-// One scanned file. Compact on purpose (32 bytes): trees of millions of files
+// One scanned file. Compact on purpose (24 bytes): trees of millions of files
 // are kept in memory. The name bytes and the folder live in the catalogue's
-// store, which owns them.
+// store, which owns them. Names are kept in chunks of the store that begin
+// with the pointer to their folder (THFileStore::AddName), so an entry finds
+// its folder from its name's place in the chunk and needs no pointer of its own.
 class THFileItem {
  public:
-  THFileItem() = default;  // empty texts, zero numbers
-  THFileItem(const THScanDir* dir, const char* name, uint16_t nameLen, int64_t size,
-             int64_t mtime, int32_t attr);
+  THFileItem();  // empty texts, zero numbers
+  // Name (NUL-terminated) is ChunkOffset bytes into a names chunk of a store.
+  THFileItem(const char* name, uint16_t ChunkOffset, size_t nameLen, int64_t size, int64_t mtime,
+             int32_t attr);
 
   // Folder path, delimiter, name.
   std::string FullPath() const;
   void AppendFullPath(std::string& out) const;
-  std::string_view Name() const { return {name_, nameLen_}; }
-  const THScanDir* Dir() const { return dir_; }
+  std::string_view Name() const {
+    return {name_, nameLen_ < kLongName ? nameLen_ : std::char_traits<char>::length(name_)};
+  }
+  const THScanDir* Dir() const;
   THFileRec FileRec() const;
   int64_t Size() const { return size_; }
   int32_t Attr() const { return attr_; }
@@ -88,15 +93,23 @@ class THFileItem {
   bool IsFiled() const { return attr_ != 0; }  // a listed entry the scan could stat
 
  private:
-  const THScanDir* dir_ = nullptr;
-  const char* name_ = "";
+  static constexpr uint8_t kLongName = 255;  // the length is found at the NUL
+  const char* name_;          // in a names chunk; the empty name's chunk has no folder
   int64_t size_ = 0;
-  uint32_t mtime_ = 0;  // seconds since 1970, clamped to 32 bits
-  uint16_t nameLen_ = 0;
-  uint8_t attr_ = 0;    // 0 while the entry has not been filled
-  uint8_t spare_ = 0;
+  uint32_t mtime_ = 0;       // seconds since 1970, clamped to 32 bits
+  uint16_t chunkOffset_ = 0;  // bytes from the chunk's folder pointer to name_, less its size
+  uint8_t nameLen_ = 0;       // kLongName: 255 or more
+  uint8_t attr_ = 0;          // 0 while the entry has not been filled
 };
-static_assert(sizeof(THFileItem) == 32, "THFileItem must stay compact");
+static_assert(sizeof(THFileItem) == 24, "THFileItem must stay compact");
+
+// Where a folder's names are being put (THFileStore::AddName).
+struct THNameChunk {
+  const THScanDir* Dir = nullptr;
+  char* Base = nullptr;  // the first name's place, just after the folder pointer
+  size_t Used = 0;
+  size_t Size = 0;
+};
 
 // Bump allocator behind the file entries, names and folders of a scan. Blocks
 // are never moved, so pointers into them stay valid until Clear.
@@ -117,6 +130,11 @@ class THFileStore {
   THScanDir* AddSubFolder(const THScanDir& parent, std::string_view name);
   THFileItem* NewItem(const THScanDir* dir, std::string_view name, int64_t size,
                       int64_t mtime = 0, int32_t attr = faArchive);
+  // Copies Name and a NUL among the names of Chunk's folder Dir, opening a new
+  // chunk (sized for about Expected more bytes of names) when needed; Offset
+  // receives the name's place in its chunk, as THFileItem wants it.
+  const char* AddName(THNameChunk& Chunk, const THScanDir* Dir, std::string_view Name, size_t Expected,
+                      uint16_t& Offset);
   THFileItem* NewItems(size_t count);  // uninitialised slots, default constructed
 
   void Absorb(THFileStore&& other);  // takes over another store's blocks

@@ -253,10 +253,13 @@ TScanWalk::TListed TScanWalk::FileEntries(size_t W, TScanNode* Node, size_t Used
   TScanWorker& wk = workers_[W];
   const char* buf = wk.Listing.data();
   uint32_t capacity = 0;
+  size_t nameBytes = 0;  // of the non-folder records: sizes the names chunk
   for (size_t off = 0; off < Used;) {
     const auto* d = reinterpret_cast<const TLinuxDirent64*>(buf + off);
     off += d->d_reclen;
-    if (d->d_type != DT_DIR) ++capacity;
+    if (d->d_type == DT_DIR) continue;
+    ++capacity;
+    nameBytes += std::strlen(d->d_name) + 1;
   }
   Node->Items = wk.Store.NewItems(capacity);
   Node->KeySlots =
@@ -264,6 +267,7 @@ TScanWalk::TListed TScanWalk::FileEntries(size_t W, TScanNode* Node, size_t Used
                : nullptr;
 
   TListed listed;
+  listed.NameBytesLeft = nameBytes;
   struct stat st;
   for (size_t off = 0; off < Used;) {
     const auto* d = reinterpret_cast<const TLinuxDirent64*>(buf + off);
@@ -309,9 +313,11 @@ void TScanWalk::AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view 
 
 void TScanWalk::AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name, const struct stat* St,
                         TListed& Listed) {
-  const char* stored = Wk.Store.CopyText(Name);
+  uint16_t offset;
+  const char* stored = Wk.Store.AddName(Listed.Names, Node->Dir, Name, Listed.NameBytesLeft, offset);
+  Listed.NameBytesLeft -= std::min(Listed.NameBytesLeft, Name.size() + 1);
   THFileItem& item = Node->Items[Listed.Files];
-  item = THFileItem(Node->Dir, stored, static_cast<uint16_t>(std::min<size_t>(Name.size(), 0xFFFF)), 0, 0, 0);
+  item = THFileItem(stored, offset, Name.size(), 0, 0, 0);
   if (St) Fill(item, *St);
   const uint32_t key = Wk.Keys.Intern(ExtensionKey(Name, Wk.Text));
   if (sortKeysBy_ && key == Wk.SortKeys.Count()) Wk.SortKeys.Add(*sortKeysBy_, Wk.Text);  // a new key

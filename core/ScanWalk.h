@@ -88,6 +88,8 @@ class TScanWalk {
     uint32_t Files = 0;
     uint32_t Subfolders = 0;
     uint32_t Holders = 0;  // subfolders that will be opened relative to this folder
+    THNameChunk Names;     // where the file names go
+    size_t NameBytesLeft = 0;
   };
 
   bool Cancelled() const;
