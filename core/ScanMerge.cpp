@@ -97,7 +97,7 @@ void MergeKeyByKey(THDsInfo& ds, TScanNode* Root, const TExactKeys& exact) {
   std::vector<uint32_t> seenOrder;
   std::vector<uint32_t> perKey(nkeys, 0);
   ForEachInWalkOrder(Root, [&](TScanNode* n, uint32_t i) {
-    const uint32_t id = exact.IdOf[n->Worker][n->KeySlots[i]];
+    const uint32_t id = exact.IdOf[n->Worker][n->KeySlot(i)];
     if (firstSeen[id] == kNone) {
       firstSeen[id] = static_cast<uint32_t>(seenOrder.size());
       seenOrder.push_back(id);
@@ -122,7 +122,7 @@ void MergeKeyByKey(THDsInfo& ds, TScanNode* Root, const TExactKeys& exact) {
   for (const uint32_t id : seenOrder) extra[groupOf[id]] += perKey[id];
   for (auto& [g, n] : extra) g->FileList.reserve(g->FileList.size() + n);
   ForEachInWalkOrder(Root, [&](TScanNode* n, uint32_t i) {
-    groupOf[exact.IdOf[n->Worker][n->KeySlots[i]]]->FileList.push_back(&n->Items[i]);
+    groupOf[exact.IdOf[n->Worker][n->KeySlot(i)]]->FileList.push_back(&n->Items[i]);
   });
 }
 
@@ -183,7 +183,7 @@ void MergeIntoEmptySortedCatalogue(THDsInfo& ds, TScanNode* Root, std::vector<TS
       TScanNode* n = sg.Node;
       const uint32_t* toGroup = keyGroups.GroupOf[n->Worker].data();
       for (uint32_t k = sg.Begin; k < sg.End; ++k)
-        if (n->Items[k].IsFiled()) f(toGroup[n->KeySlots[k]], &n->Items[k]);
+        if (n->Items[k].IsFiled()) f(toGroup[n->KeySlot(k)], &n->Items[k]);
     }
   };
 

@@ -262,9 +262,10 @@ TScanWalk::TListed TScanWalk::FileEntries(size_t W, TScanNode* Node, size_t Used
     nameBytes += std::strlen(d->d_name) + 1;
   }
   Node->Items = wk.Store.NewItems(capacity);
-  Node->KeySlots =
-      capacity ? static_cast<uint32_t*>(wk.Scratch.Allocate(sizeof(uint32_t) * capacity, alignof(uint32_t)))
-               : nullptr;
+  // Most walkers meet fewer than 65,536 keys: their key ids take 16 bits.
+  Node->WideKeySlots = size_t{wk.Keys.Count()} + capacity > 0xFFFF;
+  const size_t slotBytes = Node->WideKeySlots ? sizeof(uint32_t) : sizeof(uint16_t);
+  Node->KeySlots = capacity ? wk.Scratch.Allocate(slotBytes * capacity, slotBytes) : nullptr;
 
   TListed listed;
   listed.NameBytesLeft = nameBytes;
@@ -321,7 +322,7 @@ void TScanWalk::AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
   if (St) Fill(item, *St);
   const uint32_t key = Wk.Keys.Intern(ExtensionKey(Name, Wk.Text));
   if (sortKeysBy_ && key == Wk.SortKeys.Count()) Wk.SortKeys.Add(*sortKeysBy_, Wk.Text);  // a new key
-  Node->KeySlots[Listed.Files] = key;
+  Node->SetKeySlot(Listed.Files, key);
   ++Listed.Files;
 }
 

@@ -39,12 +39,23 @@ struct TScanNode {
   dev_t Dev = 0;
   ino_t Ino = 0;
   THFileItem* Items = nullptr;
-  uint32_t* KeySlots = nullptr;  // per item: key id in the listing worker's table
+  void* KeySlots = nullptr;  // per item: key id in the listing worker's table, 16 or 32 bits
   uint32_t ItemCount = 0;
   uint16_t Worker = 0;
   bool ViaParent = false;  // path too long to open by name: opened relative to the parent
+  bool WideKeySlots = false;  // 32-bit key ids (the worker may pass 65,535 keys in this listing)
   TFd Fd;
   std::atomic<int> Refs{0};  // the folder stays open while a task still needs it
+
+  uint32_t KeySlot(uint32_t I) const {
+    return WideKeySlots ? static_cast<const uint32_t*>(KeySlots)[I] : static_cast<const uint16_t*>(KeySlots)[I];
+  }
+  void SetKeySlot(uint32_t I, uint32_t Key) {
+    if (WideKeySlots)
+      static_cast<uint32_t*>(KeySlots)[I] = Key;
+    else
+      static_cast<uint16_t*>(KeySlots)[I] = static_cast<uint16_t>(Key);
+  }
 };
 
 // What one worker thread builds.
