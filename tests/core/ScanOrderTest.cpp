@@ -63,3 +63,34 @@ TEST(ScanOrder, DistinctExtensionsGiveTheCatalogueOfTheSequentialWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+// One walker that meets more keys than 16-bit key ids hold (the walk then
+// keeps 32-bit ids for its later folders) files the same catalogue as several
+// walkers that each stay below.
+TEST(ScanOrder, AWalkerWithMoreThan65535KeysFilesTheSameCatalogue) {
+  TempTree t;
+  constexpr int kFolders = 66;  // 66,000 keys
+  for (int d = 0; d < kFolders; ++d) {
+    std::string folder = "d";
+    folder += std::to_string(d);
+    t.Dir(folder);
+    for (int i = 0; i < 1000; ++i) {
+      std::string name = folder;
+      name += "/f.k";
+      name += std::to_string(d * 1000 + i);
+      t.File(name, static_cast<off_t>(i % 7));
+    }
+  }
+  const Flat one = ScanWith(t.Root(), 1);
+  ASSERT_EQ(one.exts.size(), static_cast<size_t>(kFolders * 1000));
+  for (size_t g = 0; g < one.exts.size(); ++g) {
+    ASSERT_EQ(one.files[g].size(), 1u) << one.exts[g];
+    const std::string& path = one.files[g][0].first;
+    ASSERT_EQ(ExtensionKey(path.substr(path.rfind('/') + 1)), one.exts[g]);
+  }
+  EXPECT_TRUE(ScanWith(t.Root(), 8) == one);
+}
+
+}  // namespace
