@@ -15,7 +15,7 @@ void THFileList::reserve(size_t Count) {
 }
 
 void THFileList::push_back(THFileItem* Item) {
-  if (capacity_ == 0 || size_ == capacity_) reserve(size_ < 4 ? 8 : size_ * size_t{2});
+  if (capacity_ == 0 || size_ == capacity_) reserve(size_ ? size_ * size_t{2} : 1);
   data_[size_++] = Item;
 }
 

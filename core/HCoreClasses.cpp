@@ -260,6 +260,7 @@ void TGroupDeleter::operator()(THExtInfo* Group) const {
 THExtInfo* THDsInfo::NewGroups(size_t Count, int Threads) {
   if (Count == 0) return nullptr;
   auto* groups = static_cast<THExtInfo*>(store_.Allocate(sizeof(THExtInfo) * Count, alignof(THExtInfo)));
+  blockGroups_ += Count;
   constexpr size_t kGroupsPerShare = 4096;
   const size_t shares = std::clamp<size_t>(Count / kGroupsPerShare, 1, static_cast<size_t>(std::max(1, Threads)));
   extscan::RunShares(shares, [&](size_t s) {  // construction cannot throw
@@ -343,16 +344,19 @@ void THDsInfo::Delete(int32_t Index) {
 void THDsInfo::Clear() {
   // The groups a scan made side by side hold nothing but their own texts and
   // ranges: many of them are destroyed in parallel, the order is not seen.
-  size_t inBlock = 0;
-  for (const auto& g : ExtList) inBlock += g->inBlock_;
+  // The others are deleted last to first below.
   constexpr size_t kGroupsPerShare = 16384;
-  if (inBlock == ExtList.size() && inBlock >= 2 * kGroupsPerShare) {
-    const size_t shares = std::min<size_t>(inBlock / kGroupsPerShare, static_cast<size_t>(extscan::AvailableCpus()));
+  if (blockGroups_ >= 2 * kGroupsPerShare) {
+    const size_t n = ExtList.size();
+    const size_t shares =
+        std::clamp<size_t>(n / kGroupsPerShare, 1, static_cast<size_t>(extscan::AvailableCpus()));
     extscan::RunShares(shares, [&](size_t s) {
-      for (size_t i = inBlock * s / shares; i < inBlock * (s + 1) / shares; ++i) ExtList[i].reset();
+      for (size_t i = n * s / shares; i < n * (s + 1) / shares; ++i)
+        if (ExtList[i] && ExtList[i]->inBlock_) ExtList[i].reset();
     });
   }
   for (int32_t i = Count() - 1; i >= 0; --i) Delete(i);
+  blockGroups_ = 0;
   ExtList.clear();
   ExtList.shrink_to_fit();
   store_.Clear();

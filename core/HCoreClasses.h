@@ -270,6 +270,7 @@ class THDsInfo {
 
  private:
   THFileStore store_;
+  size_t blockGroups_ = 0;  // groups made by NewGroups since the last Clear
 };
 
 // The extension key of a listed name: ASCII letters lower-cased, text from the
