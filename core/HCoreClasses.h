@@ -97,7 +97,7 @@ class THFileItem {
   const char* name_;          // in a names chunk; the empty name's chunk has no folder
   int64_t size_ = 0;
   uint32_t mtime_ = 0;       // seconds since 1970, clamped to 32 bits
-  uint16_t chunkOffset_ = 0;  // bytes from the chunk's folder pointer to name_, less its size
+  uint16_t chunkOffset_ = 0;  // bytes from the end of the chunk's folder pointer to name_
   uint8_t nameLen_ = 0;       // kLongName: 255 or more
   uint8_t attr_ = 0;          // 0 while the entry has not been filled
 };
