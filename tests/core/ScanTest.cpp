@@ -16,6 +16,7 @@
 
 #include "HCoreClasses.h"
 #include "ScanFixtures.h"
+#include "Unprivileged.h"
 
 namespace {
 
@@ -175,18 +176,18 @@ TEST(Scan, WalksTreesDeeperThanThePathLimit) {
 }
 
 TEST(Scan, UnreadableSubfolderIsSkippedAndSiblingsScanned) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
   TempTree t;
+  ASSERT_EQ(chmod(t.Root().c_str(), 0755), 0);  // the unprivileged user may enter the tree
   t.Dir("closed");
   t.File("closed/hidden.x", 1);
   t.Dir("open");
   t.File("open/seen.x", 1);
-  chmod(t.Path("closed").c_str(), 0);
-  THDsInfo ds;
-  ds.SetSorted(true);
-  ds.Scan(t.Root());
-  ASSERT_EQ(ds.Count(), 1);
-  EXPECT_EQ(ds.Items(0)->Count(), 1);
+  ASSERT_EQ(chmod(t.Path("closed").c_str(), 0), 0);
+  // Root reads every folder: the scan runs as an unprivileged user.
+  std::string error;
+  const auto got = RunUnprivileged([&] { return Describe(ScanWith(t.Root(), 4)); }, error);
+  ASSERT_TRUE(got) << error;
+  EXPECT_EQ(*got, "[.x] " + t.Path("open/seen.x") + "=1\n");
 }
 
 TEST(Scan, MaskFiltersEveryEntryFoldersIncluded) {
