@@ -1,13 +1,15 @@
-// Quiet desktop services for the window benchmarks: messages go to stderr,
+// Quiet desktop services for the window benchmarks, and their median: messages go to stderr,
 // the dialogs answer at once, nothing is launched, the clock stands still.
 #pragma once
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "PlatformServices.h"
 #include "XlsxWorkbook.h"
@@ -67,5 +69,11 @@ struct TBenchServices {
     return env;
   }
 };
+
+// The middle of the rounds' figures.
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 }  // namespace extscan::bench

@@ -91,12 +91,9 @@ double NaiveLoop(const std::string& path, const std::vector<std::string>& keys) 
   return t.nsecsElapsed() / 1e6;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
+
+using extscan::bench::Median;
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
