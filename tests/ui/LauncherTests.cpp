@@ -31,7 +31,11 @@ class TestLauncher : public QObject {
     // Set before GIO reads anything of the desktop's configuration.
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(root + "/system") + ":/usr/share");
+    // Of /usr/share only the MIME database: installed applications (a
+    // spreadsheet program, say) stay out.
+    QVERIFY(QDir().mkpath(root + "/mime-only"));
+    QVERIFY(QFile::link(QStringLiteral("/usr/share/mime"), root + "/mime-only/mime"));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(root + "/system:" + root + "/mime-only"));
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(root + "/system-config"));
     qputenv("XDG_CURRENT_DESKTOP", "extscan-test");
     qputenv("PATH", QFile::encodeName(root + "/bin"));
