@@ -5,6 +5,7 @@
 // cannot keep the file as it was; it reserves the room first and puts the old
 // bytes back if a write fails, so a full disk leaves the old content.
 #include "FileRewrite.h"
+#include "PathParts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,12 +74,7 @@ int ReadFd(int fd, std::string& out) {
   return 0;
 }
 
-std::string DirName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
+
 
 std::string BaseName(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -108,7 +104,7 @@ std::optional<std::string> ResolveTarget(const std::string& absPath) {
     ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size());
     if (n < 0 || static_cast<size_t>(n) >= buf.size()) return std::nullopt;
     std::string target(buf.data(), static_cast<size_t>(n));
-    p = (!target.empty() && target.front() == '/') ? target : JoinPath(DirName(p), target);
+    p = (!target.empty() && target.front() == '/') ? target : JoinPath(FolderOfPath(p), target);
   }
   return std::nullopt;  // link loop
 }
@@ -230,7 +226,7 @@ bool NotPermitted(int err) { return err == EACCES || err == EPERM; }
 TOutcome Replace(const std::string& target, const struct stat* old, int oldFd, std::string_view content,
                  bool durable) {
   // Beside the target, so the rename stays on one file system and is atomic.
-  std::string name = DirName(target);
+  std::string name = FolderOfPath(target);
   if (name != "/") name += '/';
   name.append(".").append(BaseName(target)).append(".XXXXXX");
   int fd = ::mkstemp(name.data());
@@ -257,7 +253,7 @@ TOutcome Replace(const std::string& target, const struct stat* old, int oldFd, s
     return old && NotPermitted(errno) ? TOutcome::kInPlace : TOutcome::kFailed;
   tmp.Commit();
   // Makes the rename itself durable; the new content is in place either way.
-  if (durable) (void)SyncFolder(DirName(target));
+  if (durable) (void)SyncFolder(FolderOfPath(target));
   return TOutcome::kDone;
 }
 
@@ -348,7 +344,7 @@ void SyncFile(const std::string& path) {
   std::optional<std::string> target = ResolveTarget(path);
   if (!target) throw EIniWriteError(path);
   TFd fd(::open(target->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!fd.ok() || ::fsync(fd.get()) != 0 || !SyncFolder(DirName(*target))) throw EIniWriteError(path);
+  if (!fd.ok() || ::fsync(fd.get()) != 0 || !SyncFolder(FolderOfPath(*target))) throw EIniWriteError(path);
 }
 
 }  // namespace extscan::ini

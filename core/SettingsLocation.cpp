@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "PathParts.h"
+
 namespace extscan {
 namespace {
 
@@ -14,12 +16,7 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
+
 
 // mkdir -p with mode 0700 for the folders it creates: XDG configuration
 // folders are private to their user.
@@ -54,7 +51,7 @@ std::string WithExtension(const std::string& path, const std::string& extension)
 std::string ChooseSettingsPath(const std::string& executablePath, const char* xdgConfigHome,
                                const char* home) {
   const std::string beside = WithExtension(executablePath, ".ini");
-  const std::string folder = FolderOf(beside);
+  const std::string folder = FolderOfPath(beside);
   if (Exists(beside) || (!IsSystemFolder(folder) && ::access(folder.c_str(), W_OK) == 0))
     return beside;
 

@@ -12,6 +12,7 @@
 #include "DisplayText.h"
 #include "HCoreClasses.h"
 #include "ListModels.h"
+#include "PathParts.h"
 #include "Strings.h"
 
 namespace extscan {
@@ -28,13 +29,6 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The text before the last "/"; "/" itself for a file at the root.
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return std::string();
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 }  // namespace
 
@@ -85,7 +79,7 @@ void TExtViewForm::aShowFolderExecute() {
   Guarded([this] {
     std::string path;
     if (!SelectedFilePath(path)) return;
-    const std::string folder = FolderOf(path);
+    const std::string folder = FolderOfPath(path);
     if (!IsFolder(folder)) {
       ShowMessage(TMessageKind::Confirmation, VisibleName(folder) + LoadStr(res::SFolderMissing));
       return;

@@ -16,6 +16,7 @@
 #include "FilterExport.h"
 #include "HCoreClasses.h"
 #include "IniFile.h"
+#include "PathParts.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -211,6 +212,15 @@ TEST_F(LibraryFiles, FilterFileIsWrittenInKeyOrderAndKeepsEverythingElse) {
   EXPECT_EQ(Read(existing),
             "[GENERAL]\r\nLASTFIND=/d\r\n[fileext]\r\nIgnore=\r\nOther=1\r\nASCII=*.ini;*.log;*.txt;\r\n"
             "Binary=*.dll;*.exe;\r\n\r\n[EXTLIB]\r\n.a=ASCII\r\n");
+}
+
+TEST(PathParts, FolderOfAPath) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/data/docs/a.txt", "/data/docs"}, {"/readme.txt", "/"}, {"/", "/"},
+      {"name.txt", "."},                  {"sub/a b.txt", "sub"}, {"/d/\xff\xfe/x", "/d/\xff\xfe"},
+      {"/data/dir/", "/data/dir"},
+  };
+  for (const auto& [path, folder] : cases) EXPECT_EQ(FolderOfPath(path), folder) << path;
 }
 
 }  // namespace
