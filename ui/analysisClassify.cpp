@@ -37,30 +37,29 @@ void TExtViewForm::SetSelectedFileType(const std::string& FileType, bool UpdateC
   const std::vector<int> rows = SelectedExtRows();
   if (rows.empty() || !DsInfo) return;
   // Each row's write is complete in the file before the next row; the flush
-  // to the disk is made once, when the command ends, whatever way it ends.
+  // to the disk is made once, when the command ends (Sync does nothing when
+  // nothing was written).
   TIniFile settings(SettingsPathBytes());
   settings.SetDeferSync(true);
-  struct TSyncAtEnd {
-    TIniFile& File;
-    bool Wrote = false;
-    ~TSyncAtEnd() {
-      if (!Wrote) return;
-      try {
-        File.Sync();
-      } catch (...) {
-        // Every write already reached the file; only its flush failed.
-      }
+  try {
+    for (const int row : rows) {
+      THExtInfo* entry = DsInfo->Items(row);
+      // The list shows the entry's word: setting it is setting the column.
+      if (UpdateCatalogue) entry->FileType = FileType;
+      extModel_->RowsChanged(row, row);
+      if (cbxLibAutoSave->isChecked()) StoreLibraryWord(settings, entry->Ext, entry->FileType);
     }
-  } syncAtEnd{settings};
-  for (const int row : rows) {
-    THExtInfo* entry = DsInfo->Items(row);
-    // The list shows the entry's word: setting it is setting the column.
-    if (UpdateCatalogue) entry->FileType = FileType;
-    extModel_->RowsChanged(row, row);
-    if (cbxLibAutoSave->isChecked()) {
-      syncAtEnd.Wrote = StoreLibraryWord(settings, entry->Ext, entry->FileType) || syncAtEnd.Wrote;
+  } catch (...) {
+    // The rows before the failing one stay written: flush them, then report
+    // the failure itself.
+    try {
+      settings.Sync();
+    } catch (...) {
     }
+    throw;
   }
+  // A failed flush is reported like a failed write.
+  settings.Sync();
 }
 
 void TExtViewForm::ShowFileType(std::string_view Ext, std::string_view FileType) {
