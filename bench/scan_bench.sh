@@ -100,7 +100,7 @@ else
 fi
 [[ -x $cli ]] || die "extscan-cli not found or not executable: $cli"
 
-# bench_bin NAME OVERRIDE: the path of bench tool NAME (bench/NAME.cpp), OVERRIDE when set.
+# bench_bin NAME OVERRIDE: the path of bench tool NAME (bench/NAME.cpp or bench/NAME/), OVERRIDE when set.
 # The tools need nothing from the project: when the project does not build, they are
 # compiled on their own.
 bench_bin() {
@@ -111,7 +111,9 @@ bench_bin() {
     return
   fi
   mkdir -p "$build_dir/bench"
-  "${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -pthread "$here/$name.cpp" -o "$build_dir/bench/$name-standalone" >&2 ||
+  local sources=("$here/$name.cpp")             # one file (plain_walk) or a folder (gen_tree)
+  [[ -d $here/$name ]] && sources=("$here/$name"/*.cpp)
+  "${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -pthread "${sources[@]}" -o "$build_dir/bench/$name-standalone" >&2 ||
     return 1
   echo "$build_dir/bench/$name-standalone"
 }
