@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "AppInfo.h"
-#include "GioLauncher.h"
-#include "QtPlatformServices.h"
-#include "XlsxWorkbook.h"
-#include "analysis.h"
+#include "platform/AppInfo.h"
+#include "platform/GioLauncher.h"
+#include "platform/QtPlatformServices.h"
+#include "report/xlsx/XlsxWorkbook.h"
+#include "window/analysis.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "IniFile.h"
+#include "ini/IniFile.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "HCoreClasses.h"
-#include "Reports.h"
-#include "XlsxWorkbook.h"
+#include "model/HCoreClasses.h"
+#include "report/Reports.h"
+#include "report/xlsx/XlsxWorkbook.h"
 
 namespace {
 

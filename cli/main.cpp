@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "HCoreClasses.h"
-#include "NumberFormat.h"
-#include "Parallel.h"
+#include "model/HCoreClasses.h"
+#include "text/NumberFormat.h"
+#include "sys/Parallel.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <atomic>
 #include <thread>
 
-#include "HCoreClasses.h"
-#include "ListModels.h"
-#include "GioLauncher.h"
-#include "QtPlatformServices.h"
-#include "ScanProgressDialog.h"
-#include "XlsxWorkbook.h"
-#include "analysis.h"
+#include "model/HCoreClasses.h"
+#include "models/ListModels.h"
+#include "platform/GioLauncher.h"
+#include "platform/QtPlatformServices.h"
+#include "dialogs/ScanProgressDialog.h"
+#include "report/xlsx/XlsxWorkbook.h"
+#include "window/analysis.h"
 
 namespace {
 

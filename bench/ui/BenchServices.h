@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "PlatformServices.h"
-#include "XlsxWorkbook.h"
-#include "analysis.h"
+#include "platform/PlatformServices.h"
+#include "report/xlsx/XlsxWorkbook.h"
+#include "window/analysis.h"
 
 namespace extscan::bench {
 

@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "HCoreClasses.h"
-#include "PlatformServices.h"
+#include "model/HCoreClasses.h"
+#include "platform/PlatformServices.h"
 #include "BenchServices.h"
-#include "analysis.h"
+#include "window/analysis.h"
 
 namespace {
 

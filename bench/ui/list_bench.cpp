@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "HCoreClasses.h"
-#include "ListModels.h"
-#include "NumberFormat.h"
-#include "PlatformServices.h"
+#include "model/HCoreClasses.h"
+#include "models/ListModels.h"
+#include "text/NumberFormat.h"
+#include "platform/PlatformServices.h"
 #include "BenchServices.h"
-#include "analysis.h"
+#include "window/analysis.h"
 
 namespace {
 

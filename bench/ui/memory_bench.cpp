@@ -21,8 +21,8 @@
 #include <string>
 
 #include "BenchServices.h"
-#include "HCoreClasses.h"
-#include "analysis.h"
+#include "model/HCoreClasses.h"
+#include "window/analysis.h"
 
 namespace {
 

@@ -1,0 +1,94 @@
+// TIniFile on top of the text rules (IniText) and the safe file rewrite
+// (FileRewrite). Every call reads the whole file fresh; a write builds the
+// complete new content in memory from one parse and stores it in one go.
+#include "ini/IniFile.h"
+
+#include <optional>
+
+#include "ini/FileRewrite.h"
+#include "ini/IniText.h"
+
+namespace extscan {
+
+namespace {
+
+std::string LoadForReading(const std::string& path) {
+  // Reading never fails: any problem reads as an empty (absent) file.
+  std::string text;
+  (void)ini::ReadFile(path, text);
+  return text;
+}
+
+}  // namespace
+
+EIniWriteError::EIniWriteError(const std::string& path) : std::runtime_error("Unable to write to " + path) {}
+
+EIniWriteError::EIniWriteError(const std::string& path, std::string_view reason)
+    : std::runtime_error("Unable to write to " + path + ": " + std::string(reason)) {}
+
+EIniLineBreakError::EIniLineBreakError(const std::string& path)
+    : EIniWriteError(path, "a line break cannot be stored in a section name, key or value") {}
+
+TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+  std::string text = LoadForReading(path_);
+  std::optional<std::string_view> value = ini::FindValue(text, section, key);
+  return std::string(value ? ini::CutValue(*value) : def);
+}
+
+int64_t TIniFile::ReadInteger(std::string_view section, std::string_view key, int64_t def) const {
+  // A sentinel default cannot tell "absent" from a stored value equal to it,
+  // so parse the raw string instead.
+  std::optional<int64_t> v = ini::ParseInteger(ReadString(section, key, ""));
+  return v ? *v : def;
+}
+
+bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
+  std::optional<int64_t> v = ini::ParseInteger(ReadString(section, key, ""));
+  return v ? *v != 0 : def;
+}
+
+std::vector<std::string> TIniFile::ReadSectionKeys(std::string_view section) const {
+  std::vector<std::string> keys;
+  for (auto& [key, value] : ReadSectionValues(section)) keys.push_back(std::move(key));
+  return keys;
+}
+
+std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(std::string_view section) const {
+  return ini::SectionValues(LoadForReading(path_), section);
+}
+
+template <typename Edit>
+void TIniFile::Rewrite(Edit&& edit) {
+  ini::RewriteFile(ini::Absolute(path_), edit, !deferSync_);
+  // A failed write changed nothing, so it leaves nothing to flush.
+  if (deferSync_) unsynced_ = true;
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (ini::HasLineBreak(section) || ini::HasLineBreak(key) || ini::HasLineBreak(value))
+    throw EIniLineBreakError(ini::Absolute(path_));
+  Rewrite([&](std::string_view text) { return ini::WithKey(text, section, key, value); });
+}
+
+void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+void TIniFile::WriteStrings(std::string_view section,
+                            const std::vector<std::pair<std::string, std::string>>& values) {
+  if (values.empty()) return;
+  bool lineBreak = ini::HasLineBreak(section);
+  for (const auto& [key, value] : values) lineBreak = lineBreak || ini::HasLineBreak(key) || ini::HasLineBreak(value);
+  if (lineBreak) throw EIniLineBreakError(ini::Absolute(path_));
+  Rewrite([&](std::string_view text) { return ini::WithKeys(text, section, values); });
+}
+
+void TIniFile::Sync() {
+  if (!unsynced_) return;
+  ini::SyncFile(ini::Absolute(path_));
+  unsynced_ = false;
+}
+
+}  // namespace extscan

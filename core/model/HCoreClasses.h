@@ -1,0 +1,280 @@
+// The scan model: file entries, extension groups, the extension catalogue and
+// the folder scan that fills it. No Qt in here; texts are raw bytes (UTF-8 in
+// practice, but a file name that is not valid UTF-8 is kept byte for byte).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/FileList.h"
+#include "text/NumberFormat.h"
+
+// "List index out of bounds (%d)"
+class EListError : public std::out_of_range {
+ public:
+  explicit EListError(int32_t index);
+};
+
+// "String list does not allow duplicates"
+class EStringListError : public std::runtime_error {
+ public:
+  EStringListError();
+};
+
+// Attribute bits of a listed entry.
+enum : int32_t {
+  faReadOnly = 1,
+  faHidden = 2,
+  faSysFile = 4,
+  faVolumeID = 8,
+  faDirectory = 16,
+  faArchive = 32,
+};
+
+// The listing facts of one directory entry, as a value.
+struct THFileRec {
+  int32_t Time = 0;         // packed local date (high 16 bits) and time (low 16 bits)
+  int64_t Size = 0;         // bytes
+  int32_t Attr = 0;         // faDirectory; files: faArchive, + faHidden (dot name), + faReadOnly
+  std::string_view Name;    // the entry's name without any folder, as listed
+  int32_t ExcludeAttr = 0;  // the scan asks for every kind of entry: always 0
+  uint32_t FindHandle = 0;  // never filled: always 0
+};
+
+// Packs a time (seconds since 1970, UTC) as a local date and time word pair.
+// Times before 1980 give 1980-01-01 00:00:00, times after 2107 the last
+// representable second.
+int32_t PackLocalTime(int64_t unixSeconds);
+
+// A folder the scan walked. Every file entry refers to the folder it was found
+// in; the folder holds its path already joined with the delimiter, so a file's
+// full path is Prefix + name.
+struct THScanDir {
+  const char* Prefix = "";  // NUL-terminated, ends in "/" (or is empty)
+  uint32_t PrefixLen = 0;
+  std::string_view PrefixView() const { return {Prefix, PrefixLen}; }
+  // The folder's own path: the prefix without the delimiter that was added.
+  std::string Path() const;
+  bool AddedDelimiter = false;  // true when "/" was appended to the folder text
+};
+
+// One scanned file. Compact on purpose (24 bytes): trees of millions of files
+// are kept in memory. The name bytes and the folder live in the catalogue's
+// store, which owns them. Names are kept in chunks of the store that begin
+// with the pointer to their folder (THFileStore::AddName), so an entry finds
+// its folder from its name's place in the chunk and needs no pointer of its own.
+class THFileItem {
+ public:
+  THFileItem();  // empty texts, zero numbers
+  // Name (NUL-terminated) is ChunkOffset bytes into a names chunk of a store.
+  THFileItem(const char* name, uint16_t ChunkOffset, size_t nameLen, int64_t size, int64_t mtime,
+             int32_t attr);
+
+  // Folder path, delimiter, name.
+  std::string FullPath() const;
+  void AppendFullPath(std::string& out) const;
+  std::string_view Name() const {
+    return {name_, nameLen_ < kLongName ? nameLen_ : std::char_traits<char>::length(name_)};
+  }
+  const THScanDir* Dir() const;
+  THFileRec FileRec() const;
+  int64_t Size() const { return size_; }
+  int32_t Attr() const { return attr_; }
+  std::string SizeText() const;
+
+  // Used by the scanner while it fills an entry in place.
+  void SetStat(int64_t size, int64_t mtime, int32_t attr);
+  bool IsFiled() const { return attr_ != 0; }  // a listed entry the scan could stat
+
+ private:
+  static constexpr uint8_t kLongName = 255;  // the length is found at the NUL
+  const char* name_;          // in a names chunk; the empty name's chunk has no folder
+  int64_t size_ = 0;
+  uint32_t mtime_ = 0;       // seconds since 1970, clamped to 32 bits
+  uint16_t chunkOffset_ = 0;  // bytes from the end of the chunk's folder pointer to name_
+  uint8_t nameLen_ = 0;       // kLongName: 255 or more
+  uint8_t attr_ = 0;          // 0 while the entry has not been filled
+};
+static_assert(sizeof(THFileItem) == 24, "THFileItem must stay compact");
+
+// Where a folder's names are being put (THFileStore::AddName).
+struct THNameChunk {
+  const THScanDir* Dir = nullptr;
+  char* Base = nullptr;  // the first name's place, just after the folder pointer
+  size_t Used = 0;
+  size_t Size = 0;
+};
+
+// Bump allocator behind the file entries, names and folders of a scan. Blocks
+// are never moved, so pointers into them stay valid until Clear.
+class THFileStore {
+ public:
+  THFileStore() = default;
+  THFileStore(const THFileStore&) = delete;
+  THFileStore& operator=(const THFileStore&) = delete;
+  THFileStore(THFileStore&&) = default;
+  THFileStore& operator=(THFileStore&&) = default;
+
+  void* Allocate(size_t bytes, size_t align);
+  // Copies the bytes and appends a NUL.
+  const char* CopyText(std::string_view text);
+  // A folder whose files get the full path Folder + ("/" unless Folder ends in "/") + name.
+  THScanDir* AddFolder(std::string_view folder);
+  // A folder below a parent: parent prefix + name + "/".
+  THScanDir* AddSubFolder(const THScanDir& parent, std::string_view name);
+  THFileItem* NewItem(const THScanDir* dir, std::string_view name, int64_t size,
+                      int64_t mtime = 0, int32_t attr = faArchive);
+  // Copies Name and a NUL among the names of Chunk's folder Dir, opening a new
+  // chunk (sized for about Expected more bytes of names) when needed; Offset
+  // receives the name's place in its chunk, as THFileItem wants it.
+  const char* AddName(THNameChunk& Chunk, const THScanDir* Dir, std::string_view Name, size_t Expected,
+                      uint16_t& Offset);
+  THFileItem* NewItems(size_t count);  // uninitialised slots, default constructed
+
+  void Absorb(THFileStore&& other);  // takes over another store's blocks
+  void Clear();
+  size_t BytesReserved() const { return reserved_; }
+
+ private:
+  struct Block {
+    std::unique_ptr<char[]> data;
+    size_t size;
+  };
+  std::vector<Block> blocks_;
+  char* cur_ = nullptr;
+  size_t left_ = 0;
+  size_t reserved_ = 0;
+};
+
+class THDsInfo;
+
+// One extension group.
+class THExtInfo {
+ public:
+  THExtInfo();
+  virtual ~THExtInfo();
+  THExtInfo(const THExtInfo&) = delete;
+  THExtInfo& operator=(const THExtInfo&) = delete;
+
+  // Appends the item; returns the index it got. The item's memory belongs to
+  // the store of the catalogue (or of whoever made it); the group holds the
+  // entry from now on.
+  int32_t Add(THFileItem* Item);
+  int32_t Count() const { return static_cast<int32_t>(FileList.size()); }
+  THFileItem* Items(int32_t Index) const;
+  void Delete(int32_t Index);
+  virtual void Clear();
+  int64_t GetTotalSize();
+  std::string TotalSizeText() const;
+
+  THFileList FileList;
+  std::string Ext;
+  int64_t TotalSize = 0;
+  bool SizeValid = false;
+
+ private:
+  friend class THDsInfo;
+  friend struct TGroupDeleter;
+  bool inBlock_ = false;  // one of a block of groups in the catalogue's store
+
+ public:
+  std::string FileType;
+};
+
+// Frees a group: one of a block (THDsInfo::NewGroups) is destroyed in place,
+// its memory goes with the catalogue's store.
+struct TGroupDeleter {
+  void operator()(THExtInfo* Group) const;
+};
+using TGroupPtr = std::unique_ptr<THExtInfo, TGroupDeleter>;
+
+// Controls for a running scan: thread count, cancellation, live progress.
+struct TScanProgress {
+  std::atomic<uint64_t> Files{0};
+  std::atomic<uint64_t> Folders{0};
+  std::atomic<const THScanDir*> CurrentFolder{nullptr};
+};
+
+struct TScanOptions {
+  int Threads = 0;                         // 0: one per core
+  const std::atomic<bool>* Cancel = nullptr;  // set it to stop the walk early
+  TScanProgress* Progress = nullptr;
+};
+
+class THDsInfo;
+using TDsCompare = int32_t (*)(THDsInfo& List, int32_t Index1, int32_t Index2);
+
+// The extension catalogue: groups kept in key order, as a sorted string list.
+class THDsInfo {
+ public:
+  THDsInfo();
+  virtual ~THDsInfo();
+  THDsInfo(const THDsInfo&) = delete;
+  THDsInfo& operator=(const THDsInfo&) = delete;
+
+  std::vector<TGroupPtr> ExtList;
+  std::string Folder;
+  bool Sorted = false;
+  bool CaseSensitive = false;
+  uint8_t Duplicates = 0;  // 0 ignore, 1 accept, 2 error
+  int64_t TotalSize = 0;
+  bool SizeValid = false;
+
+  virtual int32_t CompareStrings(std::string_view S1, std::string_view S2);
+  virtual void InsertItem(int32_t Index, std::string_view S, std::unique_ptr<THExtInfo> Group);
+  virtual bool Find(std::string_view S, int32_t& Index);
+  virtual void Clear();
+  virtual void Sort();
+  virtual void SortByFileCount();
+  virtual void CustomSort(TDsCompare Compare);
+
+  int32_t Count() const { return static_cast<int32_t>(ExtList.size()); }
+  THExtInfo* Items(int32_t Index) const;
+  // Stores the group unless the policy refuses it; a stored group is moved
+  // out of Group, a refused one stays with the caller.
+  int32_t Add(std::unique_ptr<THExtInfo>& Group);
+  int32_t IndexOf(std::string_view S);
+  void Delete(int32_t Index);
+  void SetSorted(bool Value);
+  void QuickSort(int32_t L, int32_t R, TDsCompare Compare);
+  void Exchange(int32_t I, int32_t J);
+  static int32_t CompareByExt(THDsInfo& List, int32_t I, int32_t J);
+  static int32_t CompareByFileCount(THDsInfo& List, int32_t I, int32_t J);
+  int64_t GetTotalSize();
+  int32_t FileCount() const;
+  void SetFileType(std::string_view Ext, std::string_view FileType);
+
+  void Scan(const std::string& aFolder, const TScanOptions& Options = {});
+  void ScanFolder(std::string_view Mask, const std::string& aFolder,
+                  const TScanOptions& Options = {});
+
+  // Owner of every file entry, name and folder the scans put here.
+  THFileStore& Store() { return store_; }
+  // Count new empty groups side by side in the store, for a scan that makes
+  // many at once (constructed on up to Threads threads). They belong in
+  // ExtList; Delete and Clear destroy them there.
+  THExtInfo* NewGroups(size_t Count, int Threads = 1);
+
+ protected:
+  // True while CompareStrings, Find and InsertItem are the catalogue's own.
+  // A catalogue that overrides any of them returns false, so that a scan
+  // files its groups through them key by key instead of building an empty
+  // sorted catalogue from one sort by the default collation.
+  virtual bool KeepsDefaultOrder() const { return true; }
+
+ private:
+  THFileStore store_;
+  size_t blockGroups_ = 0;  // groups made by NewGroups since the last Clear
+};
+
+// The extension key of a listed name: ASCII letters lower-cased, text from the
+// last "." on; empty when there is no dot. The scan's walk uses the first
+// form, which writes the key into Buffer and returns a view of it.
+std::string_view ExtensionKey(std::string_view name, std::string& Buffer);
+std::string ExtensionKey(std::string_view name);

@@ -1,0 +1,30 @@
+#include "rules/FilterExport.h"
+
+#include "rules/FileTypes.h"
+#include "model/HCoreClasses.h"
+#include "ini/IniFile.h"
+
+namespace extscan {
+
+TFilterLists BuildFilterLists(const THDsInfo& catalogue) {
+  TFilterLists lists;
+  for (int32_t i = 0; i < catalogue.Count(); ++i) {
+    const THExtInfo* entry = catalogue.Items(i);
+    if (entry->Ext.empty()) continue;
+    std::string* list = nullptr;
+    if (entry->FileType == kTypeAscii) list = &lists.Ascii;
+    else if (entry->FileType == kTypeBinary) list = &lists.Binary;
+    else if (entry->FileType == kTypeIgnore) list = &lists.Ignore;
+    if (list) list->append("*").append(entry->Ext).append(";");
+    else if (!entry->FileType.empty()) lists.Undefined.push_back({entry->Ext, entry->FileType});
+  }
+  return lists;
+}
+
+void WriteFilterFile(TIniFile& file, const TFilterLists& lists) {
+  file.WriteString(kFilterSection, kTypeAscii, lists.Ascii);
+  file.WriteString(kFilterSection, kTypeBinary, lists.Binary);
+  file.WriteString(kFilterSection, kTypeIgnore, lists.Ignore);
+}
+
+}  // namespace extscan

@@ -1,0 +1,365 @@
+#include "scan/ScanWalk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "sys/Parallel.h"
+
+namespace extscan {
+
+namespace {
+
+// The record getdents64 fills.
+struct TLinuxDirent64 {
+  uint64_t d_ino;
+  int64_t d_off;
+  unsigned short d_reclen;
+  unsigned char d_type;
+  char d_name[];
+};
+
+// Folders of more entries than this have their stats shared out in chunks of this size.
+constexpr uint32_t kStatChunk = 1024;
+// Subfolders whose path is at least this long are opened relative to their
+// parent instead of by path (the kernel refuses paths of PATH_MAX bytes).
+constexpr uint32_t kPathLimit = 3072;
+// The listing buffer: its first size, and the room left before it is doubled.
+constexpr size_t kListingStart = 256u << 10;
+constexpr size_t kListingMinRoom = 64u << 10;
+// An open that fails for want of descriptors is retried this often, this many
+// microseconds apart: the other workers are closing theirs.
+constexpr int kOpenRetries = 2000;
+constexpr useconds_t kOpenRetryPause = 500;
+constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+
+TFd OpenSubfolder(int ParentFd, const char* Name) {
+  for (int attempt = 0;; ++attempt) {
+    const int fd = openat(ParentFd, Name, kFolderOpenFlags);
+    if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || attempt == kOpenRetries) return TFd(fd);
+    usleep(kOpenRetryPause);
+  }
+}
+
+bool IsDotOrDotDot(const char* Name) {
+  return Name[0] == '.' && (Name[1] == '\0' || (Name[1] == '.' && Name[2] == '\0'));
+}
+
+int32_t FileAttr(std::string_view Name, mode_t Mode) {
+  int32_t attr = faArchive;
+  if (!Name.empty() && Name[0] == '.') attr |= faHidden;
+  if ((Mode & 0222) == 0) attr |= faReadOnly;
+  return attr;
+}
+
+void Fill(THFileItem& Item, const struct stat& St) {
+  Item.SetStat(St.st_size, St.st_mtim.tv_sec, FileAttr(Item.Name(), St.st_mode));
+}
+
+// An entry the listing shows but that cannot be stat'ed (a folder that may be
+// read but not searched): filed from the listing alone, with size 0.
+void FillFromListing(THFileItem& Item) { Item.SetStat(0, 0, FileAttr(Item.Name(), 0644)); }
+
+// The stat of an entry without following links: 0 done, 1 filed from the
+// listing, -1 gone (the entry vanished since the listing).
+int StatEntry(int Fd, const char* Name, struct stat& St) {
+  if (fstatat(Fd, Name, &St, AT_SYMLINK_NOFOLLOW) == 0) return 0;
+  return errno == ENOENT ? -1 : 1;
+}
+
+// Ends a task's hold on its folder on every way out.
+class TFolderHold {
+ public:
+  explicit TFolderHold(TScanNode* Node, void (*Release)(TScanNode*)) : node_(Node), release_(Release) {}
+  ~TFolderHold() { release_(node_); }
+  TFolderHold(const TFolderHold&) = delete;
+  TFolderHold& operator=(const TFolderHold&) = delete;
+
+ private:
+  TScanNode* node_;
+  void (*release_)(TScanNode*);
+};
+
+}  // namespace
+
+TScanWalk::TScanWalk(int Threads, std::string_view Mask, const TScanOptions& Options,
+                     const Collator* SortKeysBy)
+    : workers_(static_cast<size_t>(std::max(1, Threads))), options_(Options), sortKeysBy_(SortKeysBy) {
+  matchAll_ = Mask.empty() || Mask == "*" || Mask == "*.*";
+  if (!matchAll_) mask_ = std::string(Mask);
+}
+
+TScanWalk::~TScanWalk() { DestroyNodes(); }
+
+void TScanWalk::DestroyNodes() {
+  if (!root_) return;
+  std::vector<TScanNode*> pending{root_};
+  while (!pending.empty()) {
+    TScanNode* n = pending.back();
+    pending.pop_back();
+    for (TScanNode* c = n->FirstChild; c; c = c->Next) pending.push_back(c);
+    n->~TScanNode();  // the memory goes with the scratch stores
+  }
+  root_ = nullptr;
+}
+
+TScanNode* TScanWalk::MakeRoot(THScanDir* Dir, TFd Fd, const struct stat& St) {
+  root_ = new (workers_[0].Scratch.Allocate(sizeof(TScanNode), alignof(TScanNode))) TScanNode();
+  root_->Dir = Dir;
+  root_->Fd = std::move(Fd);
+  root_->Dev = St.st_dev;
+  root_->Ino = St.st_ino;
+  return root_;
+}
+
+void TScanWalk::Run() {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    stack_.push_back(TTask{root_, 0, 0, false});
+  }
+  // A worker whose thread could not be started finds the walk over and returns.
+  RunShares(workers_.size(), [this](size_t w) { Loop(w); });
+  for (TScanWorker& wk : workers_) std::vector<char>().swap(wk.Listing);  // room for the merge
+}
+
+bool TScanWalk::Cancelled() const {
+  return failed_.load(std::memory_order_relaxed) ||
+         (options_.Cancel && options_.Cancel->load(std::memory_order_relaxed));
+}
+
+void TScanWalk::Loop(size_t W) {
+  for (;;) {
+    TTask task;
+    {
+      std::unique_lock<std::mutex> lock(mu_);
+      cv_.wait(lock, [this] { return !stack_.empty() || done_; });
+      if (stack_.empty()) return;
+      task = stack_.back();
+      stack_.pop_back();
+      ++active_;
+    }
+    RunTask(W, task);
+    std::lock_guard<std::mutex> lock(mu_);
+    --active_;
+    if (active_ == 0 && stack_.empty()) {
+      done_ = true;
+      cv_.notify_all();
+    }
+  }
+}
+
+void TScanWalk::RunTask(size_t W, const TTask& Task) {
+  try {
+    if (Task.StatOnly) {
+      TFolderHold hold(Task.Node, &Release);
+      if (!Cancelled()) StatRange(Task.Node, Task.Begin, Task.End);
+    } else {
+      ListFolder(W, Task.Node);
+    }
+  } catch (...) {
+    // Out of memory or the like: stop the walk; the scan rethrows it once
+    // the entries found so far are in the catalogue.
+    std::lock_guard<std::mutex> lock(mu_);
+    if (!error_) error_ = std::current_exception();
+    failed_.store(true, std::memory_order_relaxed);
+  }
+}
+
+void TScanWalk::Release(TScanNode* Node) {
+  if (Node->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) Node->Fd.Close();
+}
+
+bool TScanWalk::Matches(const char* Name) const {
+  return matchAll_ || fnmatch(mask_.c_str(), Name, 0) == 0;
+}
+
+void TScanWalk::ListFolder(size_t W, TScanNode* Node) {
+  TScanWorker& wk = workers_[W];
+  if (Node->Parent && !OpenFolder(wk, Node)) return;
+  if (Cancelled()) {
+    Node->Fd.Close();
+    return;
+  }
+  Node->Refs.store(1, std::memory_order_relaxed);
+  TFolderHold hold(Node, &Release);
+  Node->Worker = static_cast<uint16_t>(W);
+  if (options_.Progress) {
+    options_.Progress->Folders.fetch_add(1, std::memory_order_relaxed);
+    options_.Progress->CurrentFolder.store(Node->Dir, std::memory_order_release);
+  }
+  const size_t used = ReadListing(wk, Node->Fd.Get());
+  const TListed listed = FileEntries(W, Node, used);
+  if (options_.Progress) options_.Progress->Files.fetch_add(listed.Files, std::memory_order_relaxed);
+  HandOut(Node, listed);
+  if (!Cancelled()) StatRange(Node, 0, std::min(listed.Files, kStatChunk));
+}
+
+// Opens a subfolder: by its path, so the parent need not stay open for its
+// subfolders, or relative to the parent when the path is too long. False when
+// it cannot be opened or leads back to a folder on its own path.
+bool TScanWalk::OpenFolder(TScanWorker& Wk, TScanNode* Node) {
+  if (Node->ViaParent) {
+    TFolderHold parentHold(Node->Parent, &Release);
+    if (!Cancelled()) Node->Fd = OpenSubfolder(Node->Parent->Fd.Get(), Node->Name);
+  } else if (!Cancelled()) {
+    Wk.Text.assign(Node->Dir->Prefix, Node->Dir->PrefixLen - 1);  // without the added "/"
+    Node->Fd = OpenSubfolder(AT_FDCWD, Wk.Text.c_str());
+  }
+  if (!Node->Fd.IsOpen()) return false;
+  struct stat st;
+  if (fstat(Node->Fd.Get(), &st) != 0) {
+    Node->Fd.Close();
+    return false;
+  }
+  Node->Dev = st.st_dev;
+  Node->Ino = st.st_ino;
+  if (IsOwnAncestor(Node)) {  // a mount loop back to a folder above
+    Node->Fd.Close();
+    return false;
+  }
+  return true;
+}
+
+bool TScanWalk::IsOwnAncestor(const TScanNode* Node) {
+  for (const TScanNode* a = Node->Parent; a; a = a->Parent)
+    if (a->Dev == Node->Dev && a->Ino == Node->Ino) return true;
+  return false;
+}
+
+// Reads the whole listing into the worker's buffer; returns the bytes used.
+// A listing that fails midway ends there.
+size_t TScanWalk::ReadListing(TScanWorker& Wk, int Fd) {
+  std::vector<char>& buf = Wk.Listing;
+  if (buf.size() < kListingStart) buf.resize(kListingStart);
+  size_t used = 0;
+  for (;;) {
+    if (buf.size() - used < kListingMinRoom) buf.resize(buf.size() * 2);
+    const long n = syscall(SYS_getdents64, Fd, buf.data() + used, buf.size() - used);
+    if (n <= 0) break;
+    used += static_cast<size_t>(n);
+  }
+  return used;
+}
+
+// Creates the file entries (in listing order) and the subfolder nodes of a
+// listing. The number of non-folder records sizes the arrays first.
+TScanWalk::TListed TScanWalk::FileEntries(size_t W, TScanNode* Node, size_t Used) {
+  TScanWorker& wk = workers_[W];
+  const char* buf = wk.Listing.data();
+  uint32_t capacity = 0;
+  size_t nameBytes = 0;  // of the non-folder records: sizes the names chunk
+  for (size_t off = 0; off < Used;) {
+    const auto* d = reinterpret_cast<const TLinuxDirent64*>(buf + off);
+    off += d->d_reclen;
+    if (d->d_type == DT_DIR) continue;
+    ++capacity;
+    nameBytes += std::strlen(d->d_name) + 1;
+  }
+  Node->Items = wk.Store.NewItems(capacity);
+  // Most walkers meet fewer than 65,536 keys: their key ids take 16 bits.
+  Node->WideKeySlots = size_t{wk.Keys.Count()} + capacity > 0xFFFF;
+  const size_t slotBytes = Node->WideKeySlots ? sizeof(uint32_t) : sizeof(uint16_t);
+  Node->KeySlots = capacity ? wk.Scratch.Allocate(slotBytes * capacity, slotBytes) : nullptr;
+
+  TListed listed;
+  listed.NameBytesLeft = nameBytes;
+  struct stat st;
+  for (size_t off = 0; off < Used;) {
+    const auto* d = reinterpret_cast<const TLinuxDirent64*>(buf + off);
+    off += d->d_reclen;
+    const char* name = d->d_name;
+    if (IsDotOrDotDot(name) || !Matches(name)) continue;
+    const std::string_view entry(name, std::strlen(name));
+    if (d->d_type == DT_DIR) {
+      AddSubfolder(wk, Node, entry, listed);
+    } else if (d->d_type != DT_UNKNOWN) {
+      AddFile(wk, Node, entry, nullptr, listed);
+    } else {  // a file system that does not report entry types
+      const int got = StatEntry(Node->Fd.Get(), name, st);
+      if (got < 0) continue;
+      if (got == 0 && S_ISDIR(st.st_mode))
+        AddSubfolder(wk, Node, entry, listed);
+      else
+        AddFile(wk, Node, entry, got == 0 ? &st : nullptr, listed);
+      if (got > 0) FillFromListing(Node->Items[listed.Files - 1]);
+    }
+  }
+  Node->ItemCount = listed.Files;
+  return listed;
+}
+
+void TScanWalk::AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view Name, TListed& Listed) {
+  TScanNode* child = new (Wk.Scratch.Allocate(sizeof(TScanNode), alignof(TScanNode))) TScanNode();
+  child->Parent = Node;
+  child->Pos = Listed.Files;
+  child->Dir = Wk.Store.AddSubFolder(*Node->Dir, Name);
+  child->ViaParent = child->Dir->PrefixLen >= kPathLimit;
+  if (child->ViaParent) {  // the others are opened by their path
+    child->Name = Wk.Scratch.CopyText(Name);
+    ++Listed.Holders;
+  }
+  if (Node->LastChild)
+    Node->LastChild->Next = child;
+  else
+    Node->FirstChild = child;
+  Node->LastChild = child;
+  ++Listed.Subfolders;
+}
+
+void TScanWalk::AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name, const struct stat* St,
+                        TListed& Listed) {
+  uint16_t offset;
+  const char* stored = Wk.Store.AddName(Listed.Names, Node->Dir, Name, Listed.NameBytesLeft, offset);
+  Listed.NameBytesLeft -= std::min(Listed.NameBytesLeft, Name.size() + 1);
+  THFileItem& item = Node->Items[Listed.Files];
+  item = THFileItem(stored, offset, Name.size(), 0, 0, 0);
+  if (St) Fill(item, *St);
+  const uint32_t key = Wk.Keys.Intern(ExtensionKey(Name, Wk.Text));
+  if (sortKeysBy_ && key == Wk.SortKeys.Count()) Wk.SortKeys.Add(*sortKeysBy_, Wk.Text);  // a new key
+  Node->SetKeySlot(Listed.Files, key);
+  ++Listed.Files;
+}
+
+// Puts the subfolders and the stat chunks beyond the first on the shared stack.
+void TScanWalk::HandOut(TScanNode* Node, const TListed& Listed) {
+  const uint32_t count = Listed.Files;
+  const uint32_t chunks = count > kStatChunk ? (count + kStatChunk - 1) / kStatChunk : 1;
+  const uint32_t added = Listed.Subfolders + chunks - 1;
+  if (added == 0) return;
+  // The folder stays open for its stat chunks and the subfolders opened relative to it.
+  Node->Refs.fetch_add(static_cast<int>(Listed.Holders + chunks - 1), std::memory_order_relaxed);
+  std::lock_guard<std::mutex> lock(mu_);
+  for (uint32_t c = chunks - 1; c >= 1; --c)
+    stack_.push_back(TTask{Node, c * kStatChunk, std::min(count, (c + 1) * kStatChunk), true});
+  // Reverse order, so the first subfolder is taken next (depth-first locality).
+  const size_t base = stack_.size();
+  for (TScanNode* ch = Node->FirstChild; ch; ch = ch->Next) stack_.push_back(TTask{ch, 0, 0, false});
+  std::reverse(stack_.begin() + static_cast<std::ptrdiff_t>(base), stack_.end());
+  if (added >= workers_.size())
+    cv_.notify_all();
+  else
+    for (uint32_t k = 0; k < added; ++k) cv_.notify_one();
+}
+
+void TScanWalk::StatRange(TScanNode* Node, uint32_t Begin, uint32_t End) {
+  struct stat st;
+  for (uint32_t i = Begin; i < End; ++i) {
+    THFileItem& item = Node->Items[i];
+    if (item.IsFiled()) continue;  // stat'ed while listing
+    const int got = StatEntry(Node->Fd.Get(), item.Name().data(), st);
+    if (got < 0) continue;  // vanished
+    if (got > 0) {
+      FillFromListing(item);
+    } else if (!S_ISDIR(st.st_mode)) {  // a folder now: it was not one when listed
+      Fill(item, st);
+    }
+  }
+}
+
+}  // namespace extscan

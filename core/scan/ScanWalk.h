@@ -1,0 +1,141 @@
+// The parallel folder walk behind THDsInfo::ScanFolder. Workers take folders
+// from one shared stack, list each folder whole (getdents64), create one file
+// entry per non-folder entry in listing order, note each entry's extension key
+// in their key table and stat the entries without following links; the stats
+// of big folders are shared out in chunks. Every folder node remembers where,
+// between its own entries, each subfolder was listed, so the merge can replay
+// the order of one depth-first walk.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sys/FileDescriptor.h"
+#include "model/HCoreClasses.h"
+#include "scan/KeyGroups.h"
+#include "scan/KeyTable.h"
+
+namespace extscan {
+
+// One folder of the walk. Nodes live in the scratch store of the worker that
+// listed their parent; the walk destroys them when it ends.
+struct TScanNode {
+  THScanDir* Dir = nullptr;  // kept by the catalogue: the entries point at it
+  TScanNode* Parent = nullptr;
+  TScanNode* FirstChild = nullptr;
+  TScanNode* LastChild = nullptr;
+  TScanNode* Next = nullptr;
+  uint32_t Pos = 0;             // the subfolder was listed before Parent->Items[Pos]
+  const char* Name = nullptr;   // with ViaParent: the entry name, for openat relative to the parent
+  dev_t Dev = 0;
+  ino_t Ino = 0;
+  THFileItem* Items = nullptr;
+  void* KeySlots = nullptr;  // per item: key id in the listing worker's table, 16 or 32 bits
+  uint32_t ItemCount = 0;
+  uint16_t Worker = 0;
+  bool ViaParent = false;  // path too long to open by name: opened relative to the parent
+  bool WideKeySlots = false;  // 32-bit key ids (the worker may pass 65,535 keys in this listing)
+  TFd Fd;
+  std::atomic<int> Refs{0};  // the folder stays open while a task still needs it
+
+  uint32_t KeySlot(uint32_t I) const {
+    return WideKeySlots ? static_cast<const uint32_t*>(KeySlots)[I] : static_cast<const uint16_t*>(KeySlots)[I];
+  }
+  void SetKeySlot(uint32_t I, uint32_t Key) {
+    if (WideKeySlots)
+      static_cast<uint32_t*>(KeySlots)[I] = Key;
+    else
+      static_cast<uint16_t*>(KeySlots)[I] = static_cast<uint16_t>(Key);
+  }
+};
+
+// What one worker thread builds.
+struct TScanWorker {
+  THFileStore Store;    // entries, names, folders: handed to the catalogue
+  THFileStore Scratch;  // nodes and key ids: dropped after the merge
+  TKeyTable Keys;
+  TSortKeys SortKeys;  // by key id, when the walk was asked to make them
+  std::vector<char> Listing;  // the getdents64 buffer
+  std::string Text;           // path and key buffer
+};
+
+class TScanWalk {
+ public:
+  // With SortKeysBy, every walker makes the sort key of each new key it meets.
+  TScanWalk(int Threads, std::string_view Mask, const TScanOptions& Options,
+            const Collator* SortKeysBy = nullptr);
+  ~TScanWalk();  // destroys the nodes (and closes any folder still open)
+  TScanWalk(const TScanWalk&) = delete;
+  TScanWalk& operator=(const TScanWalk&) = delete;
+
+  // The root folder, already open.
+  TScanNode* MakeRoot(THScanDir* Dir, TFd Fd, const struct stat& St);
+  // Walks the whole tree from the root; returns when every worker is done.
+  void Run();
+
+  TScanNode* Root() const { return root_; }
+  std::vector<TScanWorker>& Workers() { return workers_; }
+  // The first error a worker met (out of memory and the like), or null.
+  std::exception_ptr Error() const { return error_; }
+
+ private:
+  struct TTask {
+    TScanNode* Node;
+    uint32_t Begin;
+    uint32_t End;
+    bool StatOnly;
+  };
+  // What the listing of one folder found.
+  struct TListed {
+    uint32_t Files = 0;
+    uint32_t Subfolders = 0;
+    uint32_t Holders = 0;  // subfolders that will be opened relative to this folder
+    THNameChunk Names;     // where the file names go
+    size_t NameBytesLeft = 0;
+  };
+
+  bool Cancelled() const;
+  void Loop(size_t W);
+  void RunTask(size_t W, const TTask& Task);
+  static void Release(TScanNode* Node);
+
+  // The steps of one folder task.
+  void ListFolder(size_t W, TScanNode* Node);
+  bool OpenFolder(TScanWorker& Wk, TScanNode* Node);
+  static bool IsOwnAncestor(const TScanNode* Node);
+  size_t ReadListing(TScanWorker& Wk, int Fd);
+  TListed FileEntries(size_t W, TScanNode* Node, size_t Used);
+  void AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view Name, TListed& Listed);
+  void AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name, const struct stat* St,
+               TListed& Listed);
+  void HandOut(TScanNode* Node, const TListed& Listed);
+  void StatRange(TScanNode* Node, uint32_t Begin, uint32_t End);
+
+  bool Matches(const char* Name) const;
+  void DestroyNodes();
+
+  std::vector<TScanWorker> workers_;
+  TScanOptions options_;
+  const Collator* sortKeysBy_ = nullptr;
+  bool matchAll_ = true;
+  std::string mask_;
+  TScanNode* root_ = nullptr;
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::vector<TTask> stack_;
+  size_t active_ = 0;
+  bool done_ = false;
+  std::atomic<bool> failed_{false};
+  std::exception_ptr error_;
+};
+
+}  // namespace extscan

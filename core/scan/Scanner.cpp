@@ -1,0 +1,50 @@
+// THDsInfo::Scan and ScanFolder: opens the root, walks the tree in parallel
+// (ScanWalk) and files the entries into the catalogue (ScanMerge) so that the
+// catalogue is exactly what one depth-first walk in listing order gives.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "text/Collation.h"
+#include "scan/DescriptorLimit.h"
+#include "sys/FileDescriptor.h"
+#include "model/HCoreClasses.h"
+#include "sys/Parallel.h"
+#include "scan/ScanMerge.h"
+#include "scan/ScanWalk.h"
+
+namespace {
+
+// More threads than this do not make a walk faster, only its memory bigger.
+constexpr int kMaxWalkThreads = 256;
+// The merge cuts the walk order into at most this many shares.
+constexpr int kMaxMergeShares = 64;
+
+}  // namespace
+
+void THDsInfo::Scan(const std::string& aFolder, const TScanOptions& Options) {
+  Folder = aFolder;
+  ScanFolder("*.*", Folder, Options);
+}
+
+void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
+                          const TScanOptions& Options) {
+  struct stat st;
+  if (aFolder.empty() || stat(aFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  TFd fd(open(aFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.IsOpen() || fstat(fd.Get(), &st) != 0) return;
+
+  const extscan::TDescriptorLimitRaise raise;
+  const int threads = std::min(Options.Threads > 0 ? Options.Threads : extscan::AvailableCpus(), kMaxWalkThreads);
+  // Into an empty sorted catalogue with its own order the groups come from one
+  // sort of the keys, for which the walkers make the sort keys as they go.
+  const bool oneSort = Sorted && Count() == 0 && Duplicates == 0 && KeepsDefaultOrder();
+  extscan::TScanWalk walk(threads, Mask, Options, oneSort ? &extscan::DefaultCollator(CaseSensitive) : nullptr);
+  walk.MakeRoot(store_.AddFolder(aFolder), std::move(fd), st);
+  walk.Run();
+  // The catalogue owns the entries from here on, also if the merge fails.
+  for (extscan::TScanWorker& wk : walk.Workers()) store_.Absorb(std::move(wk.Store));
+  extscan::MergeWalk(*this, walk.Root(), walk.Workers(), std::min(threads, kMaxMergeShares), oneSort);
+  if (walk.Error()) std::rethrow_exception(walk.Error());
+}

@@ -1,0 +1,353 @@
+// TIniFile reads and the edits a write makes to the text: which lines are
+// found, what a write changes, and what it leaves byte for byte.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/ini/IniFileFixture.h"
+
+namespace extscan_test {
+namespace {
+
+using extscan::EIniWriteError;
+using extscan::TIniFile;
+
+const char kBomIni[] = "\xEF\xBB\xBF[First]\r\nA=1\r\n";
+const char kLfIni[] = "[A]\nx=1\ny = 2\n\n[B]\nz=3\n";
+
+TEST_F(IniFileTest, ReadString) {
+  Put("odd.ini", kOddIni);
+  Put("bom.ini", kBomIni);
+  Put("lf.ini", kLfIni);
+  struct Case {
+    const char* file;
+    const char* section;
+    const char* key;
+    const char* expected;  // the default is "<def>"
+  } cases[] = {
+      {"odd.ini", "General", "Name", "Alpha Beta"},
+      {"odd.ini", "GENERAL", "name", "Alpha Beta"},
+      {"odd.ini", "general", "NAME", "Alpha Beta"},
+      {"odd.ini", " General ", " Name ", "Alpha Beta"},
+      {"odd.ini", "General", "Path", "C:\\x=y"},
+      {"odd.ini", "General", "Tabbed", "value"},
+      {"odd.ini", "General", "Empty", ""},  // present but empty: not the default
+      {"odd.ini", "General", "dup", "first"},
+      {"odd.ini", "General", "; Commented", "<def>"},
+      {"odd.ini", "General", "Commented", "<def>"},
+      {"odd.ini", "General", "# Hashed", "<def>"},
+      {"odd.ini", "General", "Hashed", "<def>"},
+      {"odd.ini", "General", "junk line without equals", "<def>"},
+      {"odd.ini", "General", "AfterJunk", "still general"},  // "[unclosed" is no header
+      {"odd.ini", "unclosed", "AfterJunk", "<def>"},
+      {"odd.ini", "General", "orphan", "<def>"},  // before the first header: no section
+      {"odd.ini", "", "orphan", "<def>"},
+      {"odd.ini", "second section", "KEY", "lf only"},
+      {"odd.ini", "Second Section", "last", "no newline"},
+      {"odd.ini", "Second Section", "Name", "<def>"},
+      {"odd.ini", "noted", "K", "1"},  // text after the "]"
+      {"odd.ini", "Missing", "Name", "<def>"},
+      {"odd.ini", "General", "Missing", "<def>"},
+      {"bom.ini", "first", "a", "1"},
+      {"lf.ini", "A", "x", "1"},
+      {"lf.ini", "a", "Y", "2"},
+      {"lf.ini", "B", "z", "3"},
+      {"absent.ini", "A", "x", "<def>"},
+  };
+  for (const auto& c : cases) {
+    TIniFile ini(Path(c.file));
+    EXPECT_EQ(ini.ReadString(c.section, c.key, "<def>"), c.expected)
+        << c.file << " [" << c.section << "] " << c.key;
+  }
+}
+
+TEST_F(IniFileTest, LongValueIsCutAt2047BytesOnACharacterBoundary) {
+  struct Case {
+    size_t asciiBefore;
+    std::string tail;
+    size_t expectedSize;
+  } cases[] = {
+      {3000, "", 2047},
+      {2047, "", 2047},
+      {2046, "", 2046},
+      {2046, "\xC3\xA9", 2046},          // 2-byte sequence across the cut
+      {2045, "\xC3\xA9", 2047},          // ends exactly at the cut
+      {2045, "\xE2\x82\xAC", 2045},      // 3-byte sequence across the cut
+      {2044, "\xE2\x82\xAC", 2047},
+      {2044, "\xF0\x9F\x98\x80", 2044},  // 4-byte sequence across the cut
+      {2043, "\xF0\x9F\x98\x80z", 2047},
+  };
+  for (const auto& c : cases) {
+    std::string value = std::string(c.asciiBefore, 'a') + c.tail + std::string(10, 'b');
+    if (c.tail.empty()) value = std::string(c.asciiBefore, 'a');
+    Put("long.ini", "[S]\r\nk=" + value + "\r\n");
+    std::string got = TIniFile(Path("long.ini")).ReadString("S", "k", "");
+    EXPECT_EQ(got, value.substr(0, c.expectedSize)) << c.asciiBefore << " + " << c.tail.size() << " bytes";
+  }
+}
+
+TEST_F(IniFileTest, ReadIntegerAndBool) {
+  struct Case {
+    const char* raw;  // as it stands after "k=" in the file
+    std::optional<int64_t> value;  // nullopt: not an integer, the default comes back
+  } cases[] = {
+      {"0", 0},
+      {"1", 1},
+      {"5", 5},
+      {"-3", -3},
+      {"+4", 4},
+      {"$1F", 31},
+      {"$1f", 31},
+      {"0x10", 16},
+      {"0X10", 16},
+      {" 7 ", 7},
+      {"\t-0\t", 0},
+      {"9223372036854775807", INT64_MAX},
+      {"-9223372036854775808", INT64_MIN},
+      {"$FFFFFFFFFFFFFFFF", -1},
+      {"", std::nullopt},
+      {"yes", std::nullopt},
+      {"true", std::nullopt},
+      {"1x", std::nullopt},
+      {"1 2", std::nullopt},
+      {"$", std::nullopt},
+      {"0x", std::nullopt},
+      {"$G", std::nullopt},
+      {"-$5", std::nullopt},
+      {"+-5", std::nullopt},
+      {"--5", std::nullopt},
+      {"9223372036854775808", std::nullopt},
+      {"$10000000000000000", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    Put("n.ini", std::string("[S]\r\nk=") + c.raw + "\r\n");
+    TIniFile ini(Path("n.ini"));
+    SCOPED_TRACE(std::string("k=") + c.raw);
+    EXPECT_EQ(ini.ReadInteger("S", "k", 99), c.value.value_or(99));
+    EXPECT_EQ(ini.ReadBool("S", "k", true), c.value ? *c.value != 0 : true);
+    EXPECT_EQ(ini.ReadBool("S", "k", false), c.value ? *c.value != 0 : false);
+  }
+  TIniFile absent(Path("absent.ini"));
+  EXPECT_EQ(absent.ReadInteger("S", "k", -7), -7);
+  EXPECT_TRUE(absent.ReadBool("S", "k", true));
+}
+
+TEST_F(IniFileTest, ReadSectionKeysInFileOrder) {
+  Put("odd.ini", kOddIni);
+  TIniFile ini(Path("odd.ini"));
+  EXPECT_EQ(ini.ReadSectionKeys("general"),
+            (std::vector<std::string>{"Name", "Path", "Tabbed", "Empty", "Dup", "AfterJunk"}));
+  EXPECT_EQ(ini.ReadSectionKeys("Second Section"), (std::vector<std::string>{"key", "Last"}));
+  EXPECT_TRUE(ini.ReadSectionKeys("Missing").empty());
+  EXPECT_TRUE(TIniFile(Path("absent.ini")).ReadSectionKeys("General").empty());
+}
+
+// Nothing is cached between calls, and reading never writes anything.
+TEST_F(IniFileTest, EveryReadSeesTheFileAsItIsAndChangesNothing) {
+  Put("a.ini", "[S]\r\nk=1\r\n");
+  ASSERT_EQ(::chmod(Path("a.ini").c_str(), 0444), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(Path("a.ini").c_str(), &before), 0);
+  auto snapshot = Snapshot();
+
+  TIniFile ini(Path("a.ini"));
+  TIniFile absent(Path("absent.ini"));
+  EXPECT_EQ(ini.ReadInteger("S", "k", 0), 1);
+  EXPECT_EQ(absent.ReadString("S", "k", "d"), "d");
+  EXPECT_TRUE(absent.ReadSectionKeys("S").empty());
+  EXPECT_EQ(Snapshot(), snapshot);  // absent.ini not created, no temp files
+  struct stat after {};
+  ASSERT_EQ(::stat(Path("a.ini").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+  // A hand edit between two calls is seen by the next one.
+  ASSERT_EQ(::chmod(Path("a.ini").c_str(), 0644), 0);
+  Put("a.ini", "[S]\r\nk=2\r\n");
+  EXPECT_EQ(ini.ReadInteger("S", "k", 0), 2);
+  ini.WriteString("S", "k", "3");
+  Put("a.ini", "[S]\nk=4\n");
+  EXPECT_EQ(ini.ReadInteger("S", "k", 0), 4);
+}
+
+TEST_F(IniFileTest, WriteEditsOnlyWhatItMust) {
+  using KV = std::vector<std::pair<std::string, std::string>>;
+  std::string odd = kOddIni;
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string s = odd;
+    size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return s.replace(at, from.size(), to);
+  };
+  struct Case {
+    const char* what;
+    std::optional<std::string> before;  // nullopt: the file does not exist
+    std::string section;
+    KV writes;
+    bool batch;  // one WriteStrings call instead of one WriteString per key
+    std::string after;
+  } cases[] = {
+      {"in place, every other line kept", odd, "GENERAL", {{"name", "Gamma"}}, false,
+       replaced("Name = Alpha Beta \r\n", "name=Gamma\r\n")},
+      {"first of two duplicates", odd, "General", {{"dup", "x"}}, false, replaced("Dup=first\r\n", "dup=x\r\n")},
+      {"in place, last line without ending", odd, "second section", {{"LAST", "v"}}, false,
+       replaced("Last=no newline", "LAST=v\r\n")},
+      {"added before the blank line ahead of the next header", odd, "General", {{"New", "1"}}, false,
+       replaced("AfterJunk=still general\r\n", "AfterJunk=still general\r\nNew=1\r\n")},
+      {"added after a final line without ending", odd, "Second Section", {{"New", "1"}}, false,
+       odd + "\r\nNew=1\r\n"},
+      {"section appended after a final line without ending", odd, "Added", {{"k", "v"}}, false,
+       odd + "\r\n[Added]\r\nk=v\r\n"},
+      {"section appended", std::string("[A]\r\nx=1\r\n"), "B", {{"k", "v"}}, false, "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+      {"missing file created", std::nullopt, "SECTION", {{"KEY", "VALUE"}}, false, "[SECTION]\r\nKEY=VALUE\r\n"},
+      {"empty file", std::string(""), "S", {{"k", "v"}}, false, "[S]\r\nk=v\r\n"},
+      {"empty value kept as KEY=", std::string("[A]\r\nx=1\r\n"), "A", {{"x", ""}}, false, "[A]\r\nx=\r\n"},
+      {"empty value added", std::string("[A]\r\n"), "A", {{"y", ""}}, false, "[A]\r\ny=\r\n"},
+      {"LF-only lines stay LF", std::string(kLfIni), "a", {{"X", "9"}, {"w", "0"}}, false,
+       "[A]\nX=9\r\ny = 2\nw=0\r\n\n[B]\nz=3\n"},
+      {"header only, then blank lines", std::string("[A]\r\n\r\n\r\n[B]\r\n"), "A", {{"k", "v"}}, false,
+       "[A]\r\nk=v\r\n\r\n\r\n[B]\r\n"},
+      {"trailing blank lines at the end of the file", std::string("[A]\r\nx=1\r\n\r\n \t\r\n"), "A", {{"y", "2"}},
+       false, "[A]\r\nx=1\r\ny=2\r\n\r\n \t\r\n"},
+      {"comment at the end of a section counts as content", std::string("[A]\r\nx=1\r\n; B follows\r\n\r\n[B]\r\n"),
+       "A", {{"y", "2"}}, false, "[A]\r\nx=1\r\n; B follows\r\ny=2\r\n\r\n[B]\r\n"},
+      {"first of two sections with one name", std::string("[A]\r\nx=1\r\n[B]\r\n[a]\r\ny=2\r\n"), "A",
+       {{"y", "3"}}, false, "[A]\r\nx=1\r\ny=3\r\n[B]\r\n[a]\r\ny=2\r\n"},
+      {"BOM kept", std::string(kBomIni), "First", {{"B", "2"}}, false, "\xEF\xBB\xBF[First]\r\nA=1\r\nB=2\r\n"},
+      {"only a BOM", std::string(kBomIni, 3), "S", {{"k", "v"}}, false, "\xEF\xBB\xBF[S]\r\nk=v\r\n"},
+      {"no quoting or escaping", std::string("[A]\r\n"), "A", {{"k", "\"a=b\" ;c"}}, false,
+       "[A]\r\nk=\"a=b\" ;c\r\n"},
+      {"batch, key by key in order", std::string("[A]\r\nb=1\r\n\r\n[Z]\r\n"), "A",
+       {{"a", "x"}, {"b", "2"}, {"c", "3"}, {"A", "y"}}, true, "[A]\r\nb=2\r\nA=y\r\nc=3\r\n\r\n[Z]\r\n"},
+      {"batch into a new section", std::string("[A]\r\n"), "N", {{"p", "1"}, {"q", "2"}}, true,
+       "[A]\r\n[N]\r\np=1\r\nq=2\r\n"},
+      {"batch creates the file", std::nullopt, "N", {{"p", "1"}, {"q", "2"}}, true, "[N]\r\np=1\r\nq=2\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove(Path("w.ini"), ec);
+    if (c.before) Put("w.ini", *c.before);
+    TIniFile ini(Path("w.ini"));
+    if (c.batch) {
+      ini.WriteStrings(c.section, c.writes);
+    } else {
+      for (const auto& [k, v] : c.writes) ini.WriteString(c.section, k, v);
+    }
+    EXPECT_EQ(Get("w.ini").value_or("<missing>"), c.after);
+    for (const auto& [k, v] : c.writes)
+      if (!c.batch) {
+        EXPECT_EQ(ini.ReadString(c.section, k, "<def>"), v) << k;
+      }
+  }
+  EXPECT_EQ(Snapshot().size(), 1u);  // no temp files left behind
+}
+
+TEST_F(IniFileTest, WriteBoolAndEmptyBatch) {
+  TIniFile ini(Path("b.ini"));
+  ini.WriteStrings("S", {});
+  EXPECT_FALSE(Get("b.ini"));  // nothing to write: the file is not even created
+  ini.WriteBool("S", "on", true);
+  ini.WriteBool("S", "off", false);
+  EXPECT_EQ(Get("b.ini"), "[S]\r\non=1\r\noff=0\r\n");
+  EXPECT_TRUE(ini.ReadBool("S", "on", false));
+  EXPECT_FALSE(ini.ReadBool("S", "off", true));
+}
+
+TEST_F(IniFileTest, WriteKeepsModeAndOwnerAndNewFilesFollowTheUmask) {
+  Put("p.ini", "[S]\r\nk=1\r\n");
+  ASSERT_EQ(::chmod(Path("p.ini").c_str(), 0640), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(Path("p.ini").c_str(), 1234, 5678), 0);
+  }
+  TIniFile(Path("p.ini")).WriteString("S", "k", "2");
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("p.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+  }
+  EXPECT_EQ(Get("p.ini"), "[S]\r\nk=2\r\n");
+
+  mode_t old = ::umask(027);
+  TIniFile(Path("new.ini")).WriteString("S", "k", "1");
+  ::umask(old);
+  ASSERT_EQ(::stat(Path("new.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);  // 0666 & ~027, not mkstemp's 0600
+}
+
+TEST_F(IniFileTest, WriteFollowsSymlinksAndKeepsThem) {
+  fs::create_directory(dir_ / "real");
+  Put("real/target.ini", "[S]\n; note\nk=1\n");
+  fs::create_symlink("real/target.ini", dir_ / "link2");  // relative, resolved against the link's folder
+  fs::create_symlink(dir_ / "link2", dir_ / "link1");     // absolute, a chain of two
+  fs::create_symlink("real/later.ini", dir_ / "dangling");
+
+  TIniFile(Path("link1")).WriteString("S", "k", "2");
+  TIniFile(Path("dangling")).WriteString("S", "k", "3");
+
+  EXPECT_EQ(Snapshot(), (std::map<std::string, std::string>{
+                            {"dangling", "-> real/later.ini"},
+                            {"link1", "-> " + Path("link2")},
+                            {"link2", "-> real/target.ini"},
+                            {"real", "<dir>"},
+                            {"real/later.ini", "[S]\r\nk=3\r\n"},
+                            {"real/target.ini", "[S]\n; note\nk=2\r\n"},
+                        }));
+  EXPECT_EQ(TIniFile(Path("link1")).ReadInteger("S", "k", 0), 2);
+}
+
+// Text after the "]" of a header, often a comment, is not part of the name;
+// the header line stays as it is when its section is written.
+TEST_F(IniFileTest, SectionLineWithTextAfterTheBracket) {
+  const std::string before = "[GENERAL] ; note\r\nLASTFIND=/a\r\n[EXTLIB]x\r\n.txt=ASCII\r\n";
+  Put("t.ini", before);
+  TIniFile ini(Path("t.ini"));
+  EXPECT_EQ(ini.ReadString("GENERAL", "LASTFIND", "<def>"), "/a");
+  EXPECT_EQ(ini.ReadString("extlib", ".txt", "<def>"), "ASCII");
+  EXPECT_EQ(ini.ReadSectionKeys("GENERAL"), (std::vector<std::string>{"LASTFIND"}));
+  ini.WriteString("GENERAL", "LASTFIND", "/b");
+  ini.WriteString("GENERAL", "AUTOLOADLIB", "1");
+  ini.WriteStrings("EXTLIB", {{".txt", "Binary"}, {".log", "ASCII"}});
+  EXPECT_EQ(Get("t.ini"),
+            "[GENERAL] ; note\r\nLASTFIND=/b\r\nAUTOLOADLIB=1\r\n[EXTLIB]x\r\n.txt=Binary\r\n.log=ASCII\r\n");
+}
+
+// A CR or LF would split the written line in two, the second half becoming a
+// line of its own. Such a write fails with its own error and touches nothing.
+TEST_F(IniFileTest, LineBreakInSectionKeyOrValueIsRefused) {
+  Put("s.ini", "[S]\r\nk=1\r\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"S", "k", "/home/a\nb"}, {"S", "k", "a\rb"},     {"S", "k", "ends\r\n"}, {"S", "k\n", "v"},
+      {"S", "\rk", "v"},        {"S\nT", "k", "v"},     {"\r", "k", "v"},       {"N", "k", "\n"},
+  };
+  const auto before = Snapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.section) + "/" + c.key + "=" + c.value));
+    for (const char* file : {"s.ini", "absent.ini"}) {
+      TIniFile ini(Path(file));
+      const std::string message =
+          "Unable to write to " + Path(file) + ": a line break cannot be stored in a section name, key or value";
+      try {
+        ini.WriteString(c.section, c.key, c.value);
+        ADD_FAILURE() << "no exception";
+      } catch (const extscan::EIniLineBreakError& e) {
+        EXPECT_EQ(e.what(), message);
+      }
+      // One bad entry anywhere in a batch: nothing of it is written.
+      EXPECT_THROW(ini.WriteStrings(c.section, {{"ok", "1"}, {c.key, c.value}, {"ok2", "2"}}),
+                   extscan::EIniLineBreakError);
+      EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), EIniWriteError);  // also a write error
+    }
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace
+}  // namespace extscan_test

@@ -1,0 +1,352 @@
+// GetFileVersion: the note read back from real executables built with it,
+// files without it, hand-made ELF files of every class and byte order, and
+// truncated and damaged copies (which must give false, never a crash or a
+// read past the end; the sanitizer build checks the latter).
+#include "program/FileVersion.h"
+#include "common/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using extscan::GetFileVersion;
+
+namespace {
+
+using TBytes = std::vector<unsigned char>;
+
+struct TVersion {
+  bool Found = false;
+  uint16_t Major = 99, Minor = 99, Release = 99, Build = 99;
+};
+
+TVersion Read(const std::string& path) {
+  TVersion v;
+  v.Found = GetFileVersion(path, v.Major, v.Minor, v.Release, v.Build);
+  return v;
+}
+
+// False with four zeros.
+void ExpectNone(const TVersion& v, const std::string& what) {
+  EXPECT_FALSE(v.Found) << what;
+  EXPECT_EQ(v.Major, 0) << what;
+  EXPECT_EQ(v.Minor, 0) << what;
+  EXPECT_EQ(v.Release, 0) << what;
+  EXPECT_EQ(v.Build, 0) << what;
+}
+
+void ExpectVersion(const TVersion& v, uint16_t a, uint16_t b, uint16_t c, uint16_t d,
+                   const std::string& what) {
+  EXPECT_TRUE(v.Found) << what;
+  EXPECT_EQ(v.Major, a) << what;
+  EXPECT_EQ(v.Minor, b) << what;
+  EXPECT_EQ(v.Release, c) << what;
+  EXPECT_EQ(v.Build, d) << what;
+}
+
+TBytes Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return TBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class FileVersionTest : public ::testing::Test {
+ protected:
+  extscan::test::TTempFolder temp_{"extscan-version"};
+  const fs::path dir_ = temp_.Path();
+  std::string Put(const std::string& name, const TBytes& bytes) const {
+    const std::string path = (dir_ / name).string();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+};
+
+// --- Hand-made ELF files ----------------------------------------------------
+
+struct TElfShape {
+  const char* Name;
+  bool Is64;
+  bool Big;
+  bool WithSections;  // section headers (else only program headers)
+  bool WithSegments;  // program headers
+  uint32_t Align;     // alignment of the note parts
+  bool OtherNoteFirst;
+};
+
+void PutWord(TBytes& b, size_t at, uint64_t value, int bytes, bool big) {
+  if (b.size() < at + bytes) b.resize(at + bytes);
+  for (int i = 0; i < bytes; ++i)
+    b[at + i] = static_cast<unsigned char>(value >> (big ? (bytes - 1 - i) * 8 : i * 8));
+}
+
+// One note: sizes, type, name and descriptor, each padded to the alignment.
+TBytes Note(const std::string& name, uint32_t type, const std::vector<uint32_t>& desc, bool big,
+            uint32_t align) {
+  TBytes n;
+  PutWord(n, 0, name.size() + 1, 4, big);
+  PutWord(n, 4, desc.size() * 4, 4, big);
+  PutWord(n, 8, type, 4, big);
+  n.insert(n.end(), name.begin(), name.end());
+  n.push_back(0);
+  while (n.size() % align) n.push_back(0);
+  for (uint32_t word : desc) PutWord(n, n.size(), word, 4, big);
+  while (n.size() % align) n.push_back(0);
+  return n;
+}
+
+// A minimal ELF file: header, program headers, the note area, section
+// headers (a null section and the note section).
+TBytes MakeElf(const TElfShape& shape, const TBytes& notes) {
+  const bool big = shape.Big;
+  const int addr = shape.Is64 ? 8 : 4;
+  const size_t ehsize = shape.Is64 ? 64 : 52;
+  const size_t phentsize = shape.Is64 ? 56 : 32;
+  const size_t shentsize = shape.Is64 ? 64 : 40;
+  TBytes b(ehsize, 0);
+  b[0] = 0x7f, b[1] = 'E', b[2] = 'L', b[3] = 'F';
+  b[4] = shape.Is64 ? 2 : 1;
+  b[5] = big ? 2 : 1;
+  b[6] = 1;
+  PutWord(b, 16, 2, 2, big);  // ET_EXEC
+  const size_t phoff = ehsize;
+  const size_t noteAt = phoff + (shape.WithSegments ? phentsize : 0);
+  const size_t shoff = (noteAt + notes.size() + 7) / 8 * 8;
+  // e_phoff, e_shoff, e_phentsize, e_phnum, e_shentsize, e_shnum
+  const size_t offsets = shape.Is64 ? 32 : 28;
+  PutWord(b, offsets, shape.WithSegments ? phoff : 0, addr, big);
+  PutWord(b, offsets + addr, shape.WithSections ? shoff : 0, addr, big);
+  const size_t counts = shape.Is64 ? 54 : 42;
+  PutWord(b, counts, phentsize, 2, big);
+  PutWord(b, counts + 2, shape.WithSegments ? 1 : 0, 2, big);
+  PutWord(b, counts + 4, shentsize, 2, big);
+  PutWord(b, counts + 6, shape.WithSections ? 2 : 0, 2, big);
+  // Where a header entry keeps its type, the area's offset, size and
+  // alignment: program header (p_type, p_offset, p_filesz, p_align) and
+  // section header (sh_type, sh_offset, sh_size, sh_addralign).
+  struct TEntryFields {
+    size_t Type, Offset, Size, Align;
+  };
+  const TEntryFields segment = shape.Is64 ? TEntryFields{0, 8, 32, 48} : TEntryFields{0, 4, 16, 28};
+  const TEntryFields section = shape.Is64 ? TEntryFields{4, 24, 32, 48} : TEntryFields{4, 16, 20, 32};
+  auto putEntry = [&](size_t at, const TEntryFields& f, uint32_t type) {
+    PutWord(b, at + f.Type, type, 4, big);
+    PutWord(b, at + f.Offset, noteAt, addr, big);
+    PutWord(b, at + f.Size, notes.size(), addr, big);
+    PutWord(b, at + f.Align, shape.Align, addr, big);
+  };
+  if (shape.WithSegments) putEntry(phoff, segment, 4);  // PT_NOTE
+  b.resize(noteAt);
+  b.insert(b.end(), notes.begin(), notes.end());
+  if (shape.WithSections) {
+    b.resize(shoff + 2 * shentsize, 0);  // section 0 stays null
+    putEntry(shoff + shentsize, section, 7);  // SHT_NOTE
+  }
+  return b;
+}
+
+const TElfShape kShapes[] = {
+    {"64-bit little-endian, both tables", true, false, true, true, 4, false},
+    {"64-bit big-endian, both tables", true, true, true, true, 4, false},
+    {"32-bit little-endian, both tables", false, false, true, true, 4, false},
+    {"32-bit big-endian, both tables", false, true, true, true, 4, false},
+    {"64-bit, section headers only", true, false, true, false, 4, false},
+    {"64-bit, program headers only (stripped of sections)", true, false, false, true, 4, false},
+    {"32-bit big-endian, program headers only", false, true, false, true, 4, false},
+    {"64-bit, 8-aligned note after a GNU note", true, false, true, true, 8, true},
+    {"32-bit, after a GNU build-id note", false, false, true, true, 4, true},
+};
+
+TBytes OurNote(const TElfShape& shape, std::vector<uint32_t> desc = {3, 14, 159, 26535}) {
+  TBytes notes;
+  if (shape.OtherNoteFirst) {
+    const TBytes gnu = Note("GNU", 3, {0xdeadbeef, 0x12345678, 0x9abcdef0}, shape.Big, shape.Align);
+    notes.insert(notes.end(), gnu.begin(), gnu.end());
+  }
+  const TBytes ours = Note("extscan", extscan::kVersionNoteType, desc, shape.Big, shape.Align);
+  notes.insert(notes.end(), ours.begin(), ours.end());
+  return notes;
+}
+
+TEST_F(FileVersionTest, ReadsTheNoteFromEveryClassAndByteOrder) {
+  for (const TElfShape& shape : kShapes) {
+    const std::string path = Put("shape.elf", MakeElf(shape, OurNote(shape)));
+    ExpectVersion(Read(path), 3, 14, 159, 26535, shape.Name);
+  }
+}
+
+TEST_F(FileVersionTest, NotesThatAreNotOursOrMalformedGiveFalse) {
+  const TElfShape shape = kShapes[0];
+  struct TCase {
+    const char* Name;
+    TBytes Notes;
+  } cases[] = {
+      {"no notes at all", {}},
+      {"only a GNU note", Note("GNU", 3, {1, 2, 3, 4}, false, 4)},
+      {"owner differs in case", Note("extscaN", extscan::kVersionNoteType, {1, 2, 3, 4}, false, 4)},
+      {"owner is a prefix", Note("extsca", extscan::kVersionNoteType, {1, 2, 3, 4}, false, 4)},
+      {"other type", Note("extscan", extscan::kVersionNoteType + 1, {1, 2, 3, 4}, false, 4)},
+      {"three numbers", Note("extscan", extscan::kVersionNoteType, {1, 2, 3}, false, 4)},
+      {"five numbers", Note("extscan", extscan::kVersionNoteType, {1, 2, 3, 4, 5}, false, 4)},
+      {"a number above 65535", Note("extscan", extscan::kVersionNoteType, {1, 65536, 3, 4}, false, 4)},
+      {"written in the other byte order", Note("extscan", extscan::kVersionNoteType, {1, 2, 3, 4}, true, 4)},
+  };
+  for (const TCase& c : cases) ExpectNone(Read(Put("case.elf", MakeElf(shape, c.Notes))), c.Name);
+
+  // The largest numbers are fine.
+  ExpectVersion(Read(Put("max.elf", MakeElf(shape, OurNote(shape, {65535, 0, 65535, 0})))), 65535,
+                0, 65535, 0, "largest numbers");
+}
+
+// Every truncation of every shape gives false: the section or program header
+// table, the last thing declared, no longer lies whole in the file.
+TEST_F(FileVersionTest, EveryTruncatedCopyGivesFalse) {
+  for (const TElfShape& shape : kShapes) {
+    const TBytes whole = MakeElf(shape, OurNote(shape));
+    for (size_t length = 0; length < whole.size(); ++length) {
+      // A file with only program headers ends with its notes; cutting into
+      // them must give false as well.
+      const TBytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+      ExpectNone(Read(Put("cut.elf", cut)), std::string(shape.Name) + ", " + std::to_string(length) + " bytes");
+    }
+  }
+}
+
+// Header fields set to values that point far outside the file or claim huge
+// sizes: false, quickly, without reading outside the file.
+TEST_F(FileVersionTest, HeaderFieldsPointingOutsideTheFileGiveFalse) {
+  const TElfShape shape = kShapes[0];  // 64-bit little-endian, both tables
+  const TBytes whole = MakeElf(shape, OurNote(shape));
+  const size_t shoff = whole.size() - 128;
+  struct TPatch {
+    const char* Name;
+    size_t At;
+    int Bytes;
+    uint64_t Value;
+  } patches[] = {
+      {"e_phoff past the end", 32, 8, 1ull << 40},
+      {"e_phoff near 2^64", 32, 8, ~0ull - 10},
+      {"e_shoff past the end", 40, 8, whole.size()},
+      {"e_shoff near 2^64", 40, 8, ~0ull - 3},
+      {"e_phentsize too small", 54, 2, 8},
+      {"e_phnum huge", 56, 2, 0xffff},
+      {"e_shentsize too small", 58, 2, 16},
+      {"e_shnum huge", 60, 2, 0xffff},
+      {"note section offset near 2^64", shoff + 64 + 24, 8, ~0ull - 1},
+      {"note section size near 2^64", shoff + 64 + 32, 8, ~0ull},
+      {"note section size past the end", shoff + 64 + 32, 8, whole.size()},
+      {"name size near 2^32", 64 + 56, 4, 0xffffffff},
+      {"descriptor size near 2^32", 64 + 56 + 4, 4, 0xfffffffc},
+      {"ELF version 0", 6, 1, 0},
+      {"class 3", 4, 1, 3},
+      {"byte order 0", 5, 1, 0},
+  };
+  for (const TPatch& p : patches) {
+    TBytes damaged = whole;
+    PutWord(damaged, p.At, p.Value, p.Bytes, false);
+    const TVersion v = Read(Put("patched.elf", damaged));
+    // Only the segment table may still lead to the note when the section
+    // table was the damaged part; anything found must be the real numbers.
+    if (v.Found)
+      ExpectVersion(v, 3, 14, 159, 26535, p.Name);
+    else
+      ExpectNone(v, p.Name);
+  }
+  // These leave nothing intact to find the note through.
+  for (const TPatch& p : {patches[0], patches[2], patches[11], patches[13]}) {
+    TBytes damaged = whole;
+    PutWord(damaged, p.At, p.Value, p.Bytes, false);
+    ExpectNone(Read(Put("patched.elf", damaged)), p.Name);
+  }
+}
+
+// Random bytes overwritten, over and over: each result is either false with
+// zeros or the real numbers.
+TEST_F(FileVersionTest, RandomlyDamagedCopiesNeverGiveWrongNumbers) {
+  std::mt19937 random(20240601);
+  for (const TElfShape& shape : kShapes) {
+    const TBytes whole = MakeElf(shape, OurNote(shape));
+    const char owner[] = "extscan";
+    const auto name = std::search(whole.begin(), whole.end(), owner, owner + sizeof(owner));
+    ASSERT_NE(name, whole.end());
+    const std::ptrdiff_t desc = (name - whole.begin()) + (shape.Align == 8 ? 12 : 8);
+    for (int round = 0; round < 400; ++round) {
+      TBytes damaged = whole;
+      const int flips = 1 + static_cast<int>(random() % 6);
+      for (int i = 0; i < flips; ++i) damaged[random() % damaged.size()] = static_cast<unsigned char>(random());
+      const TVersion v = Read(Put("fuzz.elf", damaged));
+      const std::string what = std::string(shape.Name) + ", round " + std::to_string(round);
+      if (!v.Found) {
+        ExpectNone(v, what);
+        continue;
+      }
+      // Other numbers only when the damage hit the numbers themselves.
+      if (std::equal(whole.begin() + desc, whole.begin() + desc + 16, damaged.begin() + desc))
+        ExpectVersion(v, 3, 14, 159, 26535, what);
+    }
+  }
+}
+
+// --- Real files ---------------------------------------------------------------
+
+TEST_F(FileVersionTest, SampleProgramBuiltWithTheNote) {
+  const std::string sample = EXTSCAN_NOTE_SAMPLE;
+  ExpectVersion(Read(sample), 7, 8, 9, 65535, sample);
+
+  // Truncated copies at a spread of lengths, including just short of the end.
+  const TBytes whole = Load(sample);
+  ASSERT_GT(whole.size(), 1000u);
+  std::vector<size_t> lengths = {0, 1, 4, 16, 52, 63, 64, 65, 200, 1000, whole.size() / 2,
+                                 whole.size() - 64, whole.size() - 1};
+  for (size_t length : lengths) {
+    const TBytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+    ExpectNone(Read(Put("cut", cut)), "sample cut to " + std::to_string(length));
+  }
+
+  // Random damage to a real executable: false or the real numbers.
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    TBytes damaged = whole;
+    for (int i = 0; i < 4; ++i) damaged[random() % 2048] = static_cast<unsigned char>(random());
+    for (int i = 0; i < 4; ++i) damaged[whole.size() - 1 - random() % 2048] = static_cast<unsigned char>(random());
+    const TVersion v = Read(Put("fuzz", damaged));
+    if (!v.Found) ExpectNone(v, "round " + std::to_string(round));
+  }
+}
+
+#ifdef EXTSCAN_APP
+TEST_F(FileVersionTest, TheProgramCarriesTheProjectVersion) {
+  ExpectVersion(Read(EXTSCAN_APP), 2, 0, 2, 47, EXTSCAN_APP);
+}
+#endif
+
+TEST_F(FileVersionTest, FilesWithoutTheNoteGiveFalse) {
+  ExpectNone(Read("/proc/self/exe"), "this test program");
+  ExpectNone(Read((dir_ / "missing").string()), "missing file");
+  ExpectNone(Read(""), "empty name");
+  ExpectNone(Read(dir_.string()), "a folder");
+  ExpectNone(Read("/dev/null"), "a device");
+  ExpectNone(Read(Put("empty", {})), "empty file");
+  const std::string text = "[GENERAL]\r\nLASTFIND=/tmp\r\n";
+  ExpectNone(Read(Put("text.ini", TBytes(text.begin(), text.end()))), "text file");
+  ExpectNone(Read(Put("magic", {0x7f, 'E', 'L', 'F'})), "ELF magic only");
+  std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ExpectNone(Read(fifo), "a named pipe (must not block)");
+  std::string unreadable = Put("unreadable", Load(EXTSCAN_NOTE_SAMPLE));
+  if (::geteuid() != 0) {
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+    ExpectNone(Read(unreadable), "unreadable file");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// The rules behind the classification commands: the toggle cycle, the
+// extension library (match, load, store, save) and the filter export, on
+// small catalogues and INI files with odd lines, checked byte for byte.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rules/ExtLibrary.h"
+#include "rules/FileTypes.h"
+#include "rules/FilterExport.h"
+#include "model/HCoreClasses.h"
+#include "ini/IniFile.h"
+#include "sys/PathParts.h"
+#include "common/TempFolder.h"
+
+namespace fs = std::filesystem;
+using namespace extscan;
+
+namespace {
+
+// A catalogue holding the given (Ext, FileType) entries in this order.
+std::unique_ptr<THDsInfo> Catalogue(const std::vector<std::pair<std::string, std::string>>& entries) {
+  auto ds = std::make_unique<THDsInfo>();
+  for (const auto& [ext, word] : entries) {
+    auto group = std::make_unique<THExtInfo>();
+    group->Ext = ext;
+    group->FileType = word;
+    ds->Add(group);
+  }
+  return ds;
+}
+
+std::vector<std::string> Words(const THDsInfo& ds) {
+  std::vector<std::string> words;
+  for (int32_t i = 0; i < ds.Count(); ++i) words.push_back(ds.Items(i)->FileType);
+  return words;
+}
+
+class LibraryFiles : public ::testing::Test {
+ protected:
+  extscan::test::TTempFolder temp_{"extscan-class"};
+  const fs::path dir_ = temp_.Path();
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Write(const std::string& path, const std::string& bytes) const {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+};
+
+TEST(FileTypes, ToggleCycleAndUnknownWords) {
+  struct Case {
+    std::string current;
+    std::optional<std::string> next;
+  } cases[] = {
+      {"ASCII", "Binary"}, {"Binary", "Ignore"}, {"Ignore", ""},   {"", "ASCII"},
+      {"ascii", {}},       {"BINARY", {}},       {"Text", {}},     {"ASCII ", {}},
+      {" ", {}},           {std::string("ASCII\0", 6), {}},
+  };
+  for (const Case& c : cases) {
+    const auto next = NextFileType(c.current);
+    ASSERT_EQ(next.has_value(), c.next.has_value()) << "'" << c.current << "'";
+    if (next) {
+      EXPECT_EQ(*next, *c.next) << c.current;
+    }
+  }
+  // Four steps bring a word back to itself.
+  std::string word;
+  for (int i = 0; i < 4; ++i) word = std::string(*NextFileType(word));
+  EXPECT_EQ(word, "");
+  EXPECT_TRUE(IsFilterFileType("Ignore"));
+  EXPECT_FALSE(IsFilterFileType(""));
+  EXPECT_FALSE(IsFilterFileType("ignore"));
+}
+
+TEST(ExtLibrary, MatchFindsKeysWithoutCaseAndSkipsEmptyValuesAndTheEmptyExtension) {
+  auto ds = Catalogue({{"", ""}, {".c", ""}, {".log", "ASCII"}, {".txt", ""}, {".zip", ""}});
+  const std::vector<std::pair<std::string, std::string>> section = {
+      {".TXT", "Binary"},  // found for .txt
+      {".txt", "ASCII"},   // a later spelling of the same key is never reached
+      {".log", ""},        // empty: .log keeps its word
+      {"", "Ignore"},      // the empty extension is never loaded
+      {".zip", "Text"},    // any word is applied as read
+      {".exe", "Binary"},  // not in the catalogue
+  };
+  const std::vector<TLibraryWord> words = MatchLibrary(*ds, section);
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0].Index, 3);
+  EXPECT_EQ(words[0].Word, "Binary");
+  EXPECT_EQ(words[1].Index, 4);
+  EXPECT_EQ(words[1].Word, "Text");
+}
+
+TEST_F(LibraryFiles, LoadReadsTheLibraryAndChangesOnlyEntriesWithAStoredWord) {
+  const std::string ini = Path("extscan.ini");
+  Write(ini,
+        "\xEF\xBB\xBF[GENERAL]\r\nLASTFIND=/data\r\n"
+        "; a comment\r\n"
+        "  [ extlib ]  \r\n"
+        "  .Txt = ascii  \r\n"
+        "=Binary\r\n"
+        "junk line\r\n"
+        ".log=\r\n"
+        ".gz=Binary\n"
+        "[OTHER]\r\n.c=Ignore\r\n");
+  const std::string before = Read(ini);
+  auto ds = Catalogue({{"", "Set"}, {".c", "Mine"}, {".gz", ""}, {".log", "Ignore"}, {".txt", ""}});
+  TIniFile settings(ini);
+  const std::vector<TLibraryWord> applied = LoadExtLibrary(*ds, settings);
+  EXPECT_EQ(Words(*ds), (std::vector<std::string>{"Set", "Mine", "Binary", "Ignore", "ascii"}));
+  EXPECT_EQ(applied.size(), 2u);
+  EXPECT_EQ(Read(ini), before) << "loading writes nothing";
+  // Twice gives the same as once; a missing file changes nothing.
+  LoadExtLibrary(*ds, settings);
+  EXPECT_EQ(Words(*ds), (std::vector<std::string>{"Set", "Mine", "Binary", "Ignore", "ascii"}));
+  TIniFile missing(Path("none.ini"));
+  EXPECT_TRUE(LoadExtLibrary(*ds, missing).empty());
+  EXPECT_FALSE(fs::exists(Path("none.ini")));
+}
+
+TEST_F(LibraryFiles, StoreWritesOneKeyAndNeverTheEmptyExtension) {
+  const std::string ini = Path("extscan.ini");
+  Write(ini, "[GENERAL]\r\nAUTOLOADLIB=1\r\n[EXTLIB]\r\n.txt=Binary\r\n");
+  TIniFile settings(ini);
+  EXPECT_FALSE(StoreLibraryWord(settings, "", "ASCII"));
+  EXPECT_EQ(Read(ini), "[GENERAL]\r\nAUTOLOADLIB=1\r\n[EXTLIB]\r\n.txt=Binary\r\n");
+  EXPECT_TRUE(StoreLibraryWord(settings, ".txt", ""));  // Exclusion keeps the key, empty
+  EXPECT_TRUE(StoreLibraryWord(settings, ".log", "ASCII"));
+  EXPECT_EQ(Read(ini), "[GENERAL]\r\nAUTOLOADLIB=1\r\n[EXTLIB]\r\n.txt=\r\n.log=ASCII\r\n");
+}
+
+TEST_F(LibraryFiles, SaveWritesEveryClassifiedEntryAndKeepsOtherWords) {
+  const std::string ini = Path("extscan.ini");
+  Write(ini, "[EXTLIB]\r\n.exe=Binary\r\n.txt=Binary\r\n[GENERAL]\r\nLASTFIND=/x\r\n");
+  auto ds = Catalogue({{"", "ASCII"}, {".exe", ""}, {".log", "Ignore"}, {".txt", "ASCII"}});
+  TIniFile settings(ini);
+  SaveExtLibrary(*ds, settings);
+  EXPECT_EQ(Read(ini),
+            "[EXTLIB]\r\n.exe=Binary\r\n.txt=ASCII\r\n.log=Ignore\r\n[GENERAL]\r\nLASTFIND=/x\r\n");
+
+  // Nothing classified: the file is not even created.
+  auto empty = Catalogue({{".a", ""}});
+  TIniFile none(Path("none.ini"));
+  SaveExtLibrary(*empty, none);
+  EXPECT_FALSE(fs::exists(Path("none.ini")));
+}
+
+TEST_F(LibraryFiles, SaveThatCannotWriteThrowsAndLeavesTheFile) {
+  const std::string ini = Path("extscan.ini");
+  Write(ini, "[EXTLIB]\r\n.exe=Binary\r\n");
+  fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read);
+  auto ds = Catalogue({{".exe", "Ignore"}, {".txt", "ASCII"}});
+  TIniFile settings(ini);
+  EXPECT_THROW(SaveExtLibrary(*ds, settings), EIniWriteError);
+  EXPECT_EQ(Read(ini), "[EXTLIB]\r\n.exe=Binary\r\n");
+}
+
+TEST(FilterExport, ListsFollowTheCatalogueAndNameUndefinedWords) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::string ascii, binary, ignore;
+    std::vector<std::string> undefined;  // "Ext=Word"
+  } cases[] = {
+      {"nothing classified", {{"", ""}, {".a", ""}}, "", "", "", {}},
+      {"empty catalogue", {}, "", "", "", {}},
+      {"three words",
+       {{".exe", "Binary"}, {".log", "ASCII"}, {".tmp", ""}, {".txt", "ASCII"}},
+       "*.log;*.txt;", "*.exe;", "", {}},
+      {"undefined words are named and left out",
+       {{".bak", "Ignore"}, {".c", "ascii"}, {".h", "Text"}, {".o", "Binary"}},
+       "", "*.o;", "*.bak;", {".c=ascii", ".h=Text"}},
+      {"the empty extension is never exported", {{"", "ASCII"}, {"", "odd"}}, "", "", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto ds = Catalogue(c.entries);
+    const TFilterLists lists = BuildFilterLists(*ds);
+    EXPECT_EQ(lists.Ascii, c.ascii);
+    EXPECT_EQ(lists.Binary, c.binary);
+    EXPECT_EQ(lists.Ignore, c.ignore);
+    std::vector<std::string> undefined;
+    for (const auto& u : lists.Undefined) undefined.push_back(u.Ext + "=" + u.Word);
+    EXPECT_EQ(undefined, c.undefined);
+  }
+}
+
+TEST_F(LibraryFiles, FilterFileIsWrittenInKeyOrderAndKeepsEverythingElse) {
+  TFilterLists lists;
+  lists.Ascii = "*.ini;*.log;*.txt;";
+  lists.Binary = "*.dll;*.exe;";
+
+  const std::string fresh = Path("filter");  // no extension is added
+  TIniFile file(fresh);
+  WriteFilterFile(file, lists);
+  EXPECT_EQ(Read(fresh), "[FILEEXT]\r\nASCII=*.ini;*.log;*.txt;\r\nBinary=*.dll;*.exe;\r\nIgnore=\r\n");
+
+  const std::string existing = Path("extscan.ini");
+  Write(existing, "[GENERAL]\r\nLASTFIND=/d\r\n[fileext]\r\nignore=*.old;\r\nOther=1\r\n\r\n[EXTLIB]\r\n.a=ASCII\r\n");
+  TIniFile settings(existing);
+  WriteFilterFile(settings, lists);
+  EXPECT_EQ(Read(existing),
+            "[GENERAL]\r\nLASTFIND=/d\r\n[fileext]\r\nIgnore=\r\nOther=1\r\nASCII=*.ini;*.log;*.txt;\r\n"
+            "Binary=*.dll;*.exe;\r\n\r\n[EXTLIB]\r\n.a=ASCII\r\n");
+}
+
+TEST(PathParts, FolderOfAPath) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/data/docs/a.txt", "/data/docs"}, {"/readme.txt", "/"}, {"/", "/"},
+      {"name.txt", "."},                  {"sub/a b.txt", "sub"}, {"/d/\xff\xfe/x", "/d/\xff\xfe"},
+      {"/data/dir/", "/data/dir"},
+  };
+  for (const auto& [path, folder] : cases) EXPECT_EQ(FolderOfPath(path), folder) << path;
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// Stand-ins for the desktop: they record what the user would have seen and
+// give the answers a test scripted.
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/HCoreClasses.h"
+#include "platform/PlatformServices.h"
+#include "window/analysis.h"
+
+namespace extscan::test {
+
+struct TShownMessage {
+  TMessage Message;
+  bool WaitCursorShown = false;  // the wait cursor was up while the box was
+};
+
+class TRecordingMessages : public IMessageBoxes {
+ public:
+  void Show(QWidget*, const TMessage& message) override {
+    Shown.append({message, QApplication::overrideCursor() != nullptr});
+  }
+  QList<TShownMessage> Shown;
+};
+
+class TScriptedFolderPicker : public IFolderPicker {
+ public:
+  std::optional<QString> PickFolder(QWidget*, const TFolderRequest& request) override {
+    Requests.append(request);
+    if (Throw) throw std::runtime_error(Throw);
+    return Answer;
+  }
+  std::optional<QString> Answer;  // nullopt: the user cancels
+  const char* Throw = nullptr;
+  QList<TFolderRequest> Requests;
+};
+
+// Answers the save dialog as scripted and records the preset file names.
+class TScriptedSaveDialog : public ISaveDialog {
+ public:
+  std::optional<QString> GetSaveFileName(QWidget*, const QString& fileName) override {
+    Requests.append(fileName);
+    if (OnShow) OnShow();
+    return Answer;
+  }
+  std::optional<QString> Answer;  // nullopt: the user cancels
+  std::function<void()> OnShow;   // runs while the dialog is up
+  QStringList Requests;
+};
+
+// Records every hand-off; a role can be made to have no program, or one that
+// fails to start.
+class TRecordingLauncher : public IProgramLauncher {
+ public:
+  struct TCall {
+    TProgramRole Role;
+    std::string Target;
+    bool operator==(const TCall&) const = default;
+  };
+  QString FindProgram(TProgramRole role, const std::string& target) override {
+    Finds.push_back({role, target});
+    return Missing.count(role) ? QString() : QStringLiteral("fake-program");
+  }
+  TLaunchResult Open(TProgramRole role, const std::string& target) override {
+    Calls.push_back({role, target});
+    TLaunchResult result;
+    if (Missing.count(role)) {
+      result.Status = TLaunchResult::TStatus::NoProgram;
+      return result;
+    }
+    result.Program = QStringLiteral("fake-program");
+    if (Failing.count(role)) {
+      result.Status = TLaunchResult::TStatus::StartFailed;
+      result.Error = QStringLiteral("no such file");
+    }
+    return result;
+  }
+  std::vector<TCall> Calls;
+  std::vector<TCall> Finds;
+  std::set<TProgramRole> Missing;
+  std::set<TProgramRole> Failing;
+};
+
+// Gives the scripted readings in turn, then keeps giving the last one.
+class TScriptedClock : public IClock {
+ public:
+  uint32_t TickCount() override {
+    ++Reads;
+    if (Ticks.empty()) return Last;
+    Last = Ticks.front();
+    Ticks.pop_front();
+    return Last;
+  }
+  std::deque<uint32_t> Ticks;
+  uint32_t Last = 0;
+  int Reads = 0;
+};
+
+// A scan that files the folder's entries, then holds the run "during the
+// scan" until the test releases it or the run cancels it; it can fail after
+// that.
+class TBlockingScan {
+ public:
+  TScanFunction Function() {
+    return [this](THDsInfo& catalogue, const std::string& folder, const TScanOptions& options) {
+      catalogue.Scan(folder);
+      Started = true;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!Release && !options.Cancel->load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      SawCancel = options.Cancel->load();
+      if (Throw) throw std::runtime_error(Throw);
+    };
+  }
+  std::atomic<bool> Started{false};
+  std::atomic<bool> Release{false};
+  std::atomic<bool> SawCancel{false};
+  const char* Throw = nullptr;  // thrown once released or cancelled
+};
+
+// Runs the window's analysis; `during` runs once while the scan is held (it
+// has to release or cancel it). Returns when the run has ended.
+inline void RunWithHeldScan(TExtViewForm& window, TBlockingScan& scan,
+                            const std::function<void()>& during) {
+  bool ran = false;
+  QTimer driver;
+  driver.setInterval(2);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (ran || !window.IsScanning() || !scan.Started) return;
+    ran = true;
+    driver.stop();
+    during();
+  });
+  driver.start();
+  window.aFindExt->trigger();
+  if (!ran) scan.Release = true;
+}
+
+// A temp folder with a settings file path, the fakes and a way to build the
+// real window over them.
+class TWindowFixture {
+ public:
+  TWindowFixture() {
+    // Removed below with the raw bytes of the names: Qt cannot remove a file
+    // whose name is not valid UTF-8.
+    dir_.setAutoRemove(false);
+    settingsDir_.setAutoRemove(false);
+    settingsPath_ = settingsDir_.filePath(QStringLiteral("extscan.ini"));
+  }
+  ~TWindowFixture() {
+    for (const QTemporaryDir* dir : {&dir_, &settingsDir_}) {
+      const std::filesystem::path path(QFile::encodeName(dir->path()).toStdString());
+      std::error_code error;
+      for (auto it = std::filesystem::recursive_directory_iterator(path, error);
+           it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->is_directory(error))
+          std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                       std::filesystem::perm_options::add, error);
+      std::filesystem::remove_all(path, error);
+    }
+  }
+  TWindowFixture(const TWindowFixture&) = delete;
+  TWindowFixture& operator=(const TWindowFixture&) = delete;
+
+  QString Root() const { return dir_.path(); }
+  QString SettingsPath() const { return settingsPath_; }
+  void SetSettingsPath(const QString& path) { settingsPath_ = path; }
+
+  // Creates a folder below the temp folder and returns its path.
+  QString MakeDir(const QString& relative) const {
+    QDir().mkpath(dir_.filePath(relative));
+    return dir_.filePath(relative);
+  }
+  // Creates a file of the given size (bytes of 'x') below the temp folder.
+  void MakeFile(const QString& relative, int64_t size) const {
+    const QString path = dir_.filePath(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot create test file");
+    file.write(QByteArray(static_cast<qsizetype>(size), 'x'));
+  }
+  void WriteSettings(const QByteArray& content) const {
+    QFile file(settingsPath_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      throw std::runtime_error("cannot write settings");
+    file.write(content);
+  }
+  QByteArray ReadSettings() const {
+    QFile file(settingsPath_);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    return file.readAll();
+  }
+  bool SettingsExist() const { return QFile::exists(settingsPath_); }
+
+  TFormEnvironment Environment() {
+    TFormEnvironment env;
+    env.Messages = &Messages;
+    env.FolderPicker = &Picker;
+    env.SaveDialog = &SaveDialog;
+    env.Launcher = &Launcher;
+    env.Clock = &Clock;
+    env.SettingsPath = [this] {
+      ++SettingsPathReads;
+      return settingsPath_;
+    };
+    env.ApplicationTitle = QStringLiteral("extscan");
+    env.ProgressDelayMs = ProgressDelayMs;
+    env.Scan = Scan;
+    env.WorkbookWriter = WorkbookWriter;
+    return env;
+  }
+  std::unique_ptr<TExtViewForm> MakeWindow() { return std::make_unique<TExtViewForm>(Environment()); }
+
+  TRecordingMessages Messages;
+  TScriptedFolderPicker Picker;
+  TScriptedSaveDialog SaveDialog;
+  TRecordingLauncher Launcher;
+  TScriptedClock Clock;
+  int ProgressDelayMs = 500;
+  TScanFunction Scan;
+  TWorkbookWriterFactory WorkbookWriter;  // empty: the real .xlsx writer
+  int SettingsPathReads = 0;
+
+ private:
+  QTemporaryDir dir_;          // the folder tree the tests scan
+  QTemporaryDir settingsDir_;  // the settings file, outside the scanned tree
+  QString settingsPath_;
+};
+
+// The lines of the summary text (none while it is empty).
+inline QStringList MemoLines(const TExtViewForm& window) {
+  const QString text = window.Memo1->toPlainText();
+  if (text.isEmpty()) return {};
+  return text.split(QLatin1Char('\n'));
+}
+
+}  // namespace extscan::test

@@ -1,0 +1,70 @@
+#include "platform/QtPlatformServices.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QToolButton>
+
+#include <chrono>
+
+#include "text/Strings.h"
+
+namespace extscan {
+
+void TQtMessageBoxes::Show(QWidget* parent, const TMessage& message) {
+  QMessageBox::Icon icon = QMessageBox::Question;
+  int kind = res::SKindQuestion;
+  switch (message.Kind) {
+    case TMessageKind::Confirmation: icon = QMessageBox::Question; kind = res::SKindQuestion; break;
+    case TMessageKind::Warning: icon = QMessageBox::Warning; kind = res::SKindWarning; break;
+    case TMessageKind::Error: icon = QMessageBox::Critical; kind = res::SKindError; break;
+  }
+  QMessageBox box(icon, message.Title, message.Text, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  // The kind in words for assistive technology, not only as the icon: as the
+  // box's description and as the name of its icon.
+  box.setAccessibleDescription(LoadStr(kind));
+  if (auto* picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+    picture->setAccessibleName(LoadStr(kind));
+  box.exec();
+}
+
+std::optional<QString> TQtFolderPicker::PickFolder(QWidget* parent, const TFolderRequest& request) {
+  // Nothing preselected: the dialog opens at the user's home folder, not in
+  // whatever folder the program was started from.
+  const QString start = request.StartFolder.isEmpty() ? QDir::homePath() : request.StartFolder;
+  QFileDialog dialog(parent, request.Caption, start);
+  dialog.setObjectName(QStringLiteral("FolderPicker"));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  // Qt's own dialog has no switch for its "new folder" button; hide it. A
+  // native dialog ignores this.
+  if (auto* newFolder = dialog.findChild<QToolButton*>(QStringLiteral("newFolderButton")))
+    newFolder->hide();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+  return files.first();
+}
+
+std::optional<QString> TQtSaveDialog::GetSaveFileName(QWidget* parent, const QString& fileName) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // No confirmation before an existing file is replaced.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.selectFile(fileName);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return files.first();
+}
+
+uint32_t TSteadyClock::TickCount() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+}  // namespace extscan

@@ -1,0 +1,31 @@
+// The real desktop behind the platform interfaces, with Qt's dialogs.
+#pragma once
+
+#include "platform/PlatformServices.h"
+
+namespace extscan {
+
+class TQtMessageBoxes : public IMessageBoxes {
+ public:
+  void Show(QWidget* parent, const TMessage& message) override;
+};
+
+// Qt's folder dialog (the desktop's own where the platform provides one):
+// folders only, nothing preselected, no button for making a folder where the
+// dialog lets us hide it.
+class TQtFolderPicker : public IFolderPicker {
+ public:
+  std::optional<QString> PickFolder(QWidget* parent, const TFolderRequest& request) override;
+};
+
+class TQtSaveDialog : public ISaveDialog {
+ public:
+  std::optional<QString> GetSaveFileName(QWidget* parent, const QString& fileName) override;
+};
+
+class TSteadyClock : public IClock {
+ public:
+  uint32_t TickCount() override;
+};
+
+}  // namespace extscan

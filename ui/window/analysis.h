@@ -1,0 +1,257 @@
+// The main window: folder field, summary text, extension list with its
+// classification buttons, file list with its file buttons, and the action
+// table behind every command.
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/PlatformServices.h"
+
+class QAction;
+class QCheckBox;
+class QCloseEvent;
+class QShowEvent;
+class QItemSelection;
+class QKeyEvent;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTableView;
+class IWorkbookWriter;
+class THDsInfo;
+struct TScanOptions;
+enum class TReportKind : uint8_t;
+
+namespace extscan {
+
+class TExtListModel;
+class TFileListModel;
+class TPanel;
+class TScanProgressDialog;
+
+// Fills the catalogue from a folder; THDsInfo::Scan unless a test puts
+// another in. Runs on a worker thread.
+using TScanFunction =
+    std::function<void(THDsInfo& catalogue, const std::string& folder, const TScanOptions& options)>;
+
+// Makes the writer of one report's workbook.
+using TWorkbookWriterFactory = std::function<std::unique_ptr<IWorkbookWriter>()>;
+
+// Everything the window needs from outside, handed over at construction. The
+// services must outlive the window.
+struct TFormEnvironment {
+  IMessageBoxes* Messages = nullptr;
+  IFolderPicker* FolderPicker = nullptr;
+  ISaveDialog* SaveDialog = nullptr;
+  IProgramLauncher* Launcher = nullptr;
+  IClock* Clock = nullptr;
+  // The settings file's path, asked for afresh at every access.
+  std::function<QString()> SettingsPath;
+  // Titles the standard error boxes.
+  QString ApplicationTitle;
+  // The program whose version and picture the About box shows; empty: the
+  // running one.
+  QString ExecutablePath;
+  // How long a scan runs before its progress dialog appears.
+  int ProgressDelayMs = 500;
+  TScanFunction Scan;
+  // The reports' workbook writer; the .xlsx writer when not set.
+  TWorkbookWriterFactory WorkbookWriter;
+};
+
+class TExtViewForm : public QWidget {
+  Q_OBJECT
+ public:
+  // Builds the controls, then runs FormCreate (title, settings). Errors of
+  // FormCreate are shown in an error box; the window is usable all the same.
+  explicit TExtViewForm(TFormEnvironment environment, QWidget* parent = nullptr);
+  ~TExtViewForm() override;
+
+  // The catalogue of the current analysis: null until the first run; every
+  // later run empties and refills it; FormClose frees it.
+  std::unique_ptr<THDsInfo> DsInfo;
+
+  // The settings file's path as it is now.
+  QString SettingsFileName() const;
+  // True while an analysis run's scan is in progress.
+  bool IsScanning() const { return scanning_; }
+  // Puts the folder (bytes, as given on the command line) into txtFolder
+  // and runs the analysis on it.
+  void StartWithFolder(const std::string& folderBytes);
+  // The models behind lstExt and lstSub.
+  TExtListModel* ExtModel() const { return extModel_; }
+  TFileListModel* SubModel() const { return subModel_; }
+
+  // Controls, named as the window's layout names them.
+  TPanel* Panel1 = nullptr;
+  QLineEdit* txtFolder = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+  QPushButton* btnFindExt = nullptr;
+  QPushButton* btnExit = nullptr;
+  QPushButton* btnExcelAll = nullptr;
+  QPushButton* btnExcelExt = nullptr;
+  QPushButton* btnExportINI = nullptr;
+  QCheckBox* cbxlibAutoLoad = nullptr;
+  QCheckBox* cbxLibAutoSave = nullptr;
+  QPushButton* btnAbout = nullptr;
+  TPanel* Panel8 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  TPanel* Panel2 = nullptr;
+  TPanel* Panel6 = nullptr;
+  QTableView* lstExt = nullptr;
+  TPanel* Panel7 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPushButton* btnExclustion = nullptr;
+  QPushButton* btnLoadLib = nullptr;
+  QPushButton* btnSaveLib = nullptr;
+  QSplitter* Splitter2 = nullptr;
+  TPanel* Panel3 = nullptr;
+  TPanel* Panel4 = nullptr;
+  QTableView* lstSub = nullptr;
+  TPanel* Panel5 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* btnLinkOpen = nullptr;
+  QPushButton* btnShowFolder = nullptr;
+
+  // The action table.
+  QAction* aSelectFolder = nullptr;
+  QAction* aFindExt = nullptr;
+  QAction* aShowNotepad = nullptr;
+  QAction* aSetASCII = nullptr;
+  QAction* aSetBinary = nullptr;
+  QAction* aSetIGNORE = nullptr;
+  QAction* aExtLibLoad = nullptr;
+  QAction* aExtLibSave = nullptr;
+  QAction* aAbout = nullptr;
+  QAction* aShowLink = nullptr;
+  QAction* aExcelAll = nullptr;
+  QAction* aExcelExt = nullptr;
+  QAction* aShowFolder = nullptr;
+  QAction* aSetExclusion = nullptr;
+  QAction* aExportINI = nullptr;
+  QAction* aToggleFileExt = nullptr;
+
+  // Reads the last folder and the two library options; setting a box runs
+  // its click handler, which writes the option back. Throws on a failed write.
+  void LoadSettings();
+  // Stores the folder as GENERAL/LASTFIND. Throws on a failed write.
+  void SaveLastFolder(const QString& folder);
+
+  // Gives every selected row of lstExt the word, in row order; with
+  // UpdateCatalogue the row's catalogue entry takes it too (the list shows
+  // the entry's word, so the two always agree here). With "AutoSave Lib"
+  // ticked each row's word is written to the library before the next row.
+  void SetSelectedFileType(const std::string& FileType, bool UpdateCatalogue);
+  // Shows the word in the row whose extension is exactly Ext.
+  void ShowFileType(std::string_view Ext, std::string_view FileType);
+
+ public slots:
+  void FormCreate();
+  void btnExitClick();
+  void aSelectFolderExecute();
+  void aFindExtExecute();
+  void cbxlibAutoLoadClick();
+  void cbxLibAutoSaveClick();
+  void lstExtSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
+
+  // The file actions, the classification and the extension library, the
+  // filter export, the reports and the About box.
+  void aShowNotepadExecute();
+  void aSetASCIIExecute();
+  void aSetBinaryExecute();
+  void aSetIGNOREExecute();
+  void aExtLibLoadExecute();
+  void aExtLibSaveExecute();
+  void aAboutExecute();
+  void aShowLinkExecute();
+  void aExcelAllExecute();
+  void aExcelExtExecute();
+  void aShowFolderExecute();
+  void aSetExclusionExecute();
+  void aExportINIExecute();
+  void aToggleFileExtExecute();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildActions();
+  void FormClose();
+  void lstExtKeyDown(QKeyEvent* event);
+
+  // Runs a handler's body; an exception that escapes it goes to the standard
+  // error display (or, while LoadSettings sets a box, back to LoadSettings).
+  void Guarded(const std::function<void()>& body);
+  void ShowException(std::exception_ptr error);
+  void ShowMessage(TMessageKind kind, const QString& text);
+  // Sets a box from LoadSettings; a failed write of its click handler is
+  // thrown here so that LoadSettings stops at that point.
+  void SetCheckedFromSettings(QCheckBox* box, bool checked);
+  std::string SettingsPathBytes() const;
+  // The folder text as bytes: the bytes read from the settings file while
+  // the field still shows them, otherwise the text encoded as a file name.
+  std::string FolderBytes(const QString& folder) const;
+  // Shows a folder in txtFolder and keeps its bytes for FolderBytes.
+  void SetFolderField(const std::string& bytes);
+
+  // Scans DsInfo on a worker thread while the window takes no input; shows
+  // the progress dialog when it takes long. Returns true when the user
+  // cancelled. Rethrows an error of the scan.
+  bool RunScan(const std::string& folder);
+  // Closes the window once a scan that a close request cancelled has ended.
+  void CloseAfterScan();
+  // Puts the window at wanted, or just as far from it as keeps its frame
+  // inside the available area of the screen there.
+  void PlaceOnScreen(QPoint wanted);
+  void FillExtList();
+  // Rows of lstExt that are selected, in index order; the first is the
+  // list's item index.
+  std::vector<int> SelectedExtRows() const;
+  // The selected file row's full path as bytes; false with no selected row.
+  bool SelectedFilePath(std::string& path) const;
+  // Hands the path to the role's program; says so when that fails.
+  void OpenWith(TProgramRole role, const std::string& path);
+  // The selected file to the role's program, once it is known to exist.
+  void OpenSelectedFile(TProgramRole role);
+  void AppendToMemo(const QString& text);
+
+  // The frame of both reports: the checks, the wait cursor, the workbook
+  // written on a worker thread behind the progress dialog, the hand-off to
+  // the spreadsheet program and the one warning for every failure.
+  void RunReport(TReportKind kind);
+  // Writes the workbook to the file; false when the user cancelled.
+  bool WriteReportFile(TReportKind kind, const std::string& file);
+
+  TFormEnvironment env_;
+  TExtListModel* extModel_ = nullptr;
+  TFileListModel* subModel_ = nullptr;
+  bool scanning_ = false;
+  bool reporting_ = false;  // a report reads DsInfo right now
+  // A close request came while the scan ran: the scan is cancelled and the
+  // window closes as soon as it has stopped.
+  bool closeRequested_ = false;
+  TScanProgressDialog* progressDialog_ = nullptr;  // while a scan runs
+  // The lstExt row whose files lstSub shows, -1 for none.
+  int shownRow_ = -1;
+  bool placed_ = false;
+  bool deferErrors_ = false;
+  std::exception_ptr deferredError_;
+  std::string folderBytes_;
+  QString folderBytesText_;
+};
+
+}  // namespace extscan

@@ -1,0 +1,166 @@
+// Classification of extensions (the four set commands, the toggle, its keys)
+// and the extension library (Save Ext Lib, Load Ext Lib, the auto-load at the
+// end of a run). The rules live in core (FileTypes, ExtLibrary); the handlers
+// here pick the rows, show the words and the messages.
+#include "window/analysis.h"
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTableView>
+
+#include <algorithm>
+
+#include "text/DisplayText.h"
+#include "rules/ExtLibrary.h"
+#include "rules/FileTypes.h"
+#include "model/HCoreClasses.h"
+#include "ini/IniFile.h"
+#include "models/ListModels.h"
+#include "text/Strings.h"
+
+namespace extscan {
+
+std::vector<int> TExtViewForm::SelectedExtRows() const {
+  std::vector<int> rows;
+  const QItemSelection selection = lstExt->selectionModel()->selection();
+  for (const QItemSelectionRange& range : selection)
+    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  // Rows beyond the list (none should be) are not the catalogue's.
+  while (!rows.empty() && rows.back() >= extModel_->rowCount()) rows.pop_back();
+  return rows;
+}
+
+void TExtViewForm::SetSelectedFileType(const std::string& FileType, bool UpdateCatalogue) {
+  const std::vector<int> rows = SelectedExtRows();
+  if (rows.empty() || !DsInfo) return;
+  // Each row's write is complete in the file before the next row; the flush
+  // to the disk is made once, when the command ends (Sync does nothing when
+  // nothing was written).
+  TIniFile settings(SettingsPathBytes());
+  settings.SetDeferSync(true);
+  try {
+    for (const int row : rows) {
+      THExtInfo* entry = DsInfo->Items(row);
+      // The list shows the entry's word: setting it is setting the column.
+      if (UpdateCatalogue) entry->FileType = FileType;
+      extModel_->RowsChanged(row, row);
+      if (cbxLibAutoSave->isChecked()) StoreLibraryWord(settings, entry->Ext, entry->FileType);
+    }
+  } catch (...) {
+    // The rows before the failing one stay written: flush them, then report
+    // the failure itself.
+    try {
+      settings.Sync();
+    } catch (...) {
+    }
+    throw;
+  }
+  // A failed flush is reported like a failed write.
+  settings.Sync();
+}
+
+void TExtViewForm::ShowFileType(std::string_view Ext, std::string_view FileType) {
+  if (!DsInfo) return;
+  // The rows are the catalogue's entries in key order: find the key, then
+  // look among the keys that compare equal to it for the exact bytes.
+  int32_t index = 0;
+  const bool sorted = DsInfo->Sorted;
+  int32_t first = 0, last = DsInfo->Count() - 1;
+  if (sorted && DsInfo->Find(Ext, index)) {
+    first = index;
+    last = index;
+    while (last + 1 < DsInfo->Count() &&
+           DsInfo->CompareStrings(DsInfo->Items(last + 1)->Ext, Ext) == 0)
+      ++last;
+  } else if (sorted) {
+    return;
+  }
+  for (int32_t row = first; row <= last; ++row) {
+    THExtInfo* entry = DsInfo->Items(row);
+    if (entry->Ext != Ext) continue;
+    entry->FileType = std::string(FileType);
+    extModel_->RowsChanged(row, row);
+  }
+}
+
+void TExtViewForm::aSetASCIIExecute() {
+  Guarded([this] { SetSelectedFileType(std::string(kTypeAscii), true); });
+}
+
+void TExtViewForm::aSetBinaryExecute() {
+  Guarded([this] { SetSelectedFileType(std::string(kTypeBinary), true); });
+}
+
+void TExtViewForm::aSetIGNOREExecute() {
+  Guarded([this] { SetSelectedFileType(std::string(kTypeIgnore), true); });
+}
+
+void TExtViewForm::aSetExclusionExecute() {
+  Guarded([this] { SetSelectedFileType(std::string(kTypeExclusion), true); });
+}
+
+void TExtViewForm::aToggleFileExtExecute() {
+  Guarded([this] {
+    const std::vector<int> rows = SelectedExtRows();
+    if (rows.empty() || !DsInfo) return;
+    const std::string current = DsInfo->Items(rows.front())->FileType;
+    const std::optional<std::string_view> next = NextFileType(current);
+    if (!next) {
+      ShowMessage(TMessageKind::Confirmation, VisibleName(current) +
+                                                  LoadStr(res::SUndefinedType) +
+                                                  QStringLiteral(" aToggleFileExtExecute()"));
+      return;
+    }
+    SetSelectedFileType(std::string(*next), true);
+  });
+}
+
+void TExtViewForm::lstExtKeyDown(QKeyEvent* event) {
+  Guarded([this, event] {
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (subModel_->rowCount() == 0) return;
+        lstSub->selectionModel()->setCurrentIndex(
+            subModel_->index(0, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        aShowNotepadExecute();
+        return;
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+        aToggleFileExtExecute();
+        return;
+      default:
+        return;
+    }
+  });
+}
+
+void TExtViewForm::aExtLibSaveExecute() {
+  Guarded([this] {
+    if (!DsInfo) {
+      ShowMessage(TMessageKind::Confirmation, LoadStr(res::SRunAnalysisFirst));
+      return;
+    }
+    TIniFile settings(SettingsPathBytes());
+    SaveExtLibrary(*DsInfo, settings);
+  });
+}
+
+void TExtViewForm::aExtLibLoadExecute() {
+  Guarded([this] {
+    if (!DsInfo) {
+      ShowMessage(TMessageKind::Confirmation, LoadStr(res::SRunAnalysisFirst));
+      return;
+    }
+    const TIniFile settings(SettingsPathBytes());
+    // One read of the library; the words go to the entries by index.
+    const std::vector<TLibraryWord> words = LoadExtLibrary(*DsInfo, settings);
+    if (!words.empty()) extModel_->RowsChanged(words.front().Index, words.back().Index);
+  });
+}
+
+}  // namespace extscan

@@ -1,0 +1,39 @@
+// Export INI: the classification as a filter file at a place the user
+// chooses. Entries whose word is none of the three are named, one message
+// each, before the dialog, and left out.
+#include "window/analysis.h"
+
+#include <QFile>
+
+#include "rules/FilterExport.h"
+#include "model/HCoreClasses.h"
+#include "ini/IniFile.h"
+#include "text/DisplayText.h"
+#include "text/Strings.h"
+
+namespace extscan {
+
+void TExtViewForm::aExportINIExecute() {
+  Guarded([this] {
+    if (!DsInfo) {
+      ShowMessage(TMessageKind::Confirmation, LoadStr(res::SRunAnalysisFirst));
+      return;
+    }
+    const TFilterLists lists = BuildFilterLists(*DsInfo);
+    for (const TUndefinedWord& undefined : lists.Undefined) {
+      // The message breaks its line with a lone CR; a Qt message box needs a
+      // line feed for that.
+      ShowMessage(TMessageKind::Confirmation,
+                  VisibleName(undefined.Ext) + LoadStr(res::STypeOf) +
+                      VisibleName(undefined.Word) + LoadStr(res::SNotDefined) +
+                      QLatin1Char('\n') + LoadStr(res::SIgnored));
+    }
+    const std::optional<QString> target =
+        env_.SaveDialog->GetSaveFileName(this, QStringLiteral("*.ini"));
+    if (!target || target->isEmpty()) return;
+    TIniFile file(QFile::encodeName(*target).toStdString());
+    WriteFilterFile(file, lists);
+  });
+}
+
+}  // namespace extscan

@@ -1,0 +1,91 @@
+// The file list's commands: open the selected file in the desktop's text
+// editor or with its default program, or open the folder that holds it. The
+// path is the file entry's own bytes, never the text the list shows, so a
+// name that is not valid UTF-8 is checked and opened as it is.
+#include "window/analysis.h"
+
+#include <sys/stat.h>
+
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include "text/DisplayText.h"
+#include "model/HCoreClasses.h"
+#include "models/ListModels.h"
+#include "sys/PathParts.h"
+#include "text/Strings.h"
+
+namespace extscan {
+
+namespace {
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+
+}  // namespace
+
+bool TExtViewForm::SelectedFilePath(std::string& path) const {
+  const QModelIndexList rows = lstSub->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return false;
+  const THFileItem* file = subModel_->File(rows.first().row());
+  if (!file) return false;
+  path = file->FullPath();
+  return true;
+}
+
+void TExtViewForm::OpenWith(TProgramRole role, const std::string& path) {
+  const TLaunchResult result = env_.Launcher->Open(role, path);
+  if (result.Ok()) return;
+  QString text;
+  if (result.Status == TLaunchResult::TStatus::NoProgram) {
+    const int id = role == TProgramRole::TextEditor    ? res::SNoTextEditor
+                   : role == TProgramRole::FileManager ? res::SNoFileManager
+                                                       : res::SNoDefaultProgram;
+    text = VisibleName(path) + LoadStr(id);
+  } else {
+    text = VisibleName(path) + QLatin1Char('\n') + result.Program + LoadStr(res::SCannotStart) +
+           result.Error;
+  }
+  ShowMessage(TMessageKind::Warning, text);
+}
+
+void TExtViewForm::OpenSelectedFile(TProgramRole role) {
+  std::string path;
+  if (!SelectedFilePath(path)) return;
+  if (!IsFile(path)) {
+    ShowMessage(TMessageKind::Confirmation, VisibleName(path) + LoadStr(res::SFileMissing));
+    return;
+  }
+  OpenWith(role, path);
+}
+
+void TExtViewForm::aShowNotepadExecute() {
+  Guarded([this] { OpenSelectedFile(TProgramRole::TextEditor); });
+}
+
+void TExtViewForm::aShowLinkExecute() {
+  Guarded([this] { OpenSelectedFile(TProgramRole::FileDefault); });
+}
+
+void TExtViewForm::aShowFolderExecute() {
+  Guarded([this] {
+    std::string path;
+    if (!SelectedFilePath(path)) return;
+    const std::string folder = FolderOfPath(path);
+    if (!IsFolder(folder)) {
+      ShowMessage(TMessageKind::Confirmation, VisibleName(folder) + LoadStr(res::SFolderMissing));
+      return;
+    }
+    OpenWith(TProgramRole::FileManager, folder);
+  });
+}
+
+}  // namespace extscan

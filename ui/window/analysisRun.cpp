@@ -1,0 +1,153 @@
+// The analysis run: the scan on its worker thread behind a blocked window
+// and the progress dialog, then the extension list, the summary lines, the
+// last folder and the auto-load; and the file list of the selected extension.
+#include "window/analysis.h"
+
+#include <QApplication>
+#include <QItemSelection>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QTableView>
+
+#include "text/DisplayText.h"
+#include "work/FreedMemory.h"
+#include "model/HCoreClasses.h"
+#include "ini/IniFile.h"
+#include "work/LongWork.h"
+#include "models/ListModels.h"
+#include "dialogs/ScanProgressDialog.h"
+#include "work/ScanThread.h"
+#include "text/Strings.h"
+#include "text/TextFormat.h"
+#include "work/WaitCursor.h"
+
+namespace extscan {
+
+void TExtViewForm::aFindExtExecute() {
+  Guarded([this] {
+    if (scanning_) return;
+    const QString folder = txtFolder->text();
+    if (folder.isEmpty()) {
+      ShowMessage(TMessageKind::Confirmation, LoadStr(res::SSelectFolderToAnalyse));
+      return;
+    }
+    TWaitCursor wait;
+    extModel_->Clear();
+    subModel_->Clear();
+    shownRow_ = -1;
+    const uint32_t start = env_.Clock->TickCount();
+    const bool hadResult = DsInfo && DsInfo->Count() > 0;
+    if (!DsInfo) DsInfo = std::make_unique<THDsInfo>();
+    DsInfo->Clear();
+    if (hadResult) ReleaseFreedMemory();
+    DsInfo->SetSorted(true);
+    const std::string folderBytes = FolderBytes(folder);
+    bool cancelled = false;
+    try {
+      cancelled = RunScan(folderBytes);
+    } catch (...) {
+      if (!closeRequested_) throw;
+    }
+    if (closeRequested_) {
+      // The user closed the window during the scan: the run ends here.
+      CloseAfterScan();
+      return;
+    }
+    FillExtList();
+    AppendToMemo(FormatText(
+        LoadStr(res::SSummary),
+        {VisibleName(folderBytes), static_cast<double>(DsInfo->Count()),
+         static_cast<double>(DsInfo->FileCount()),
+         QString::fromStdString(FormatFileSize(DsInfo->GetTotalSize()))}));
+    AppendToMemo(FormatText(LoadStr(res::SElapsed),
+                            {static_cast<int64_t>(TickDifference(start, env_.Clock->TickCount()))}));
+    if (cancelled) AppendToMemo(LoadStr(res::SScanCancelled));
+    try {
+      SaveLastFolder(folder);
+    } catch (const EIniLineBreakError&) {
+      // A settings file holds one folder per line: a name with a line break
+      // cannot be kept. The result stands; only the folder is not remembered.
+      AppendToMemo(LoadStr(res::SFolderNotRemembered));
+    }
+    if (cbxlibAutoLoad->isChecked()) aExtLibLoadExecute();
+  });
+}
+
+bool TExtViewForm::RunScan(const std::string& folder) {
+  TScanProgress progress;
+  TScanOptions options;
+  options.Progress = &progress;
+  TScanProgressDialog dialog(progress, this);
+
+  // Set for exactly the life of this call, whatever way it ends.
+  struct TScanningFlag {
+    bool& Flag;
+    explicit TScanningFlag(bool& flag) : Flag(flag) { Flag = true; }
+    ~TScanningFlag() { Flag = false; }
+  } scanningFlag(scanning_);
+  // Close stays: a close request cancels the scan (closeEvent).
+  TLongWork longWork(this, {btnExit});
+  progressDialog_ = &dialog;
+  struct TDialogPointer {
+    TScanProgressDialog*& Pointer;
+    ~TDialogPointer() { Pointer = nullptr; }
+  } dialogPointer{progressDialog_};
+  // Declared after everything the worker uses, so it is stopped and joined
+  // before they go, whatever way this call ends.
+  TScanThread worker(env_.Scan, *DsInfo, folder, options);
+  connect(&dialog, &TScanProgressDialog::cancelRequested, &worker, &TScanThread::Cancel);
+  RunWithProgress(worker, dialog, [&dialog] { dialog.Refresh(); }, env_.ProgressDelayMs);
+  ReleaseFreedMemory();  // what the walk used for itself
+  return dialog.IsCancelRequested();
+}
+
+void TExtViewForm::CloseAfterScan() {
+  closeRequested_ = false;
+  close();
+}
+
+void TExtViewForm::FillExtList() {
+  // Sum every group's size once now; the list, the summary total and the
+  // reports then read the cached totals.
+  for (int32_t i = 0; i < DsInfo->Count(); ++i) DsInfo->Items(i)->GetTotalSize();
+  extModel_->SetCatalogue(DsInfo.get());
+}
+
+void TExtViewForm::AppendToMemo(const QString& text) {
+  QString lines = text;
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  Memo1->appendPlainText(lines);
+}
+
+void TExtViewForm::lstExtSelectItem(const QItemSelection& selected, const QItemSelection&) {
+  Guarded([&] {
+    QItemSelectionModel* selection = lstExt->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    const bool currentSelected = current.isValid() && selection->isRowSelected(current.row());
+    int row;
+    if (!selected.isEmpty()) {
+      // The row the user selected last: the current row when it has just
+      // been selected, otherwise the last of the newly selected rows.
+      row = current.isValid() && selected.contains(current) ? current.row()
+                                                            : selected.last().bottom();
+    } else {
+      // Rows lost their selection. That leaves the file list as it is while
+      // the row it shows stays selected, or when no row is selected at all;
+      // otherwise the list would show a row that is not selected, and it
+      // takes the current row (or the first selected one) instead.
+      const bool shown = shownRow_ >= 0 && subModel_->Group() &&
+                         extModel_->Group(shownRow_) == subModel_->Group();
+      if (!shown || selection->isRowSelected(shownRow_) || !selection->hasSelection()) return;
+      row = currentSelected ? current.row() : selection->selectedRows().value(0).row();
+    }
+    THExtInfo* group = extModel_->Group(row);
+    if (!group) return;
+    TWaitCursor wait;
+    subModel_->SetGroup(group);
+    shownRow_ = row;
+  });
+}
+
+}  // namespace extscan
