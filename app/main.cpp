@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   app.setWindowIcon(extscan::ApplicationIcon());
   extscan::TExtViewForm window(std::move(environment));
   window.show();
-  if (withFolder) QTimer::singleShot(0, &window, [&window, folder] { window.StartWithFolder(folder); });
+  if (withFolder)
+    QTimer::singleShot(0, &window, [&window, folder] { window.StartWithFolder(folder); });
   return app.exec();
 }

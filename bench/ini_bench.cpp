@@ -40,9 +40,11 @@ constexpr int kRows = 2000;
 
 // A settings file as the window leaves it, with a library of kLibraryKeys keys.
 std::string SettingsText() {
-  std::string text = "[GENERAL]\r\nAUTOLOADLIB=1\r\nAUTOSAVELIB=1\r\nLASTFIND=/home/user/data\r\n[EXTLIB]\r\n";
+  std::string text =
+      "[GENERAL]\r\nAUTOLOADLIB=1\r\nAUTOSAVELIB=1\r\nLASTFIND=/home/user/data\r\n[EXTLIB]\r\n";
   static const char* const kWords[] = {"ASCII", "Binary", "Ignore", ""};
-  for (int i = 0; i < kLibraryKeys; ++i) text += ".x" + std::to_string(i) + "=" + kWords[i % 4] + "\r\n";
+  for (int i = 0; i < kLibraryKeys; ++i)
+    text += ".x" + std::to_string(i) + "=" + kWords[i % 4] + "\r\n";
   return text;
 }
 
@@ -78,7 +80,9 @@ class TScratch {
   fs::path dir_;
 };
 
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double Seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
 
 // The peer: what a straightforward writer does for each row.
 void NaiveWrite(const std::string& path, const std::string& section, const std::string& key,
@@ -101,13 +105,14 @@ void NaiveWrite(const std::string& path, const std::string& section, const std::
     lines[i] = prefix + value + "\r\n";
     replaced = true;
   }
-  if (!replaced) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end), prefix + value + "\r\n");
+  if (!replaced)
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end), prefix + value + "\r\n");
   const std::string tmp = path + ".tmp";
   std::string out;
   for (const auto& l : lines) out += l;
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0 || ::write(fd, out.data(), out.size()) != static_cast<ssize_t>(out.size()) || ::fsync(fd) != 0 ||
-      ::close(fd) != 0 || ::rename(tmp.c_str(), path.c_str()) != 0)
+  if (fd < 0 || ::write(fd, out.data(), out.size()) != static_cast<ssize_t>(out.size()) ||
+      ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(tmp.c_str(), path.c_str()) != 0)
     throw std::runtime_error("naive write failed");
 }
 
@@ -137,7 +142,13 @@ void AutoSave(benchmark::State& state) {
   state.counters["naive_s"] = naiveTotal / static_cast<double>(state.iterations());
   state.counters["naive_per_ini"] = naiveTotal / iniTotal;
 }
-BENCHMARK(AutoSave)->ArgName("deferred")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AutoSave)
+    ->ArgName("deferred")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void SaveAll(benchmark::State& state) {
   TScratch scratch;
@@ -173,7 +184,8 @@ void LoadAll(benchmark::State& state) {
     double section = Seconds(start);
     benchmark::DoNotOptimize(values);
     start = Clock::now();
-    for (int i = 0; i < kLibraryKeys; ++i) found += ini.ReadString("EXTLIB", ".x" + std::to_string(i), "").size();
+    for (int i = 0; i < kLibraryKeys; ++i)
+      found += ini.ReadString("EXTLIB", ".x" + std::to_string(i), "").size();
     keysTotal += Seconds(start);
     state.SetIterationTime(section);
     sectionTotal += section;

@@ -84,7 +84,8 @@ std::vector<TPlainRow> PlainRows(const THDsInfo& catalogue) {
   return rows;
 }
 
-void PlainWrite(const std::vector<TPlainRow>& rows, const std::string& path, const std::string& folder) {
+void PlainWrite(const std::vector<TPlainRow>& rows, const std::string& path,
+                const std::string& folder) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = const_cast<char*>(folder.c_str());
@@ -92,7 +93,8 @@ void PlainWrite(const std::vector<TPlainRow>& rows, const std::string& path, con
   lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
   const auto& headers = ReportHeaders(TReportKind::AllFiles);
-  for (size_t c = 0; c < headers.size(); ++c) worksheet_write_string(sheet, 0, lxw_col_t(c), headers[c].c_str(), nullptr);
+  for (size_t c = 0; c < headers.size(); ++c)
+    worksheet_write_string(sheet, 0, lxw_col_t(c), headers[c].c_str(), nullptr);
   lxw_row_t r = 1;
   for (const TPlainRow& row : rows) {
     worksheet_write_number(sheet, r, 0, row.No, nullptr);
@@ -121,7 +123,8 @@ long StatusKb(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::char_traits<char>::length(field));
+    if (line.rfind(field, 0) == 0)
+      return std::atol(line.c_str() + std::char_traits<char>::length(field));
   return -1;
 }
 
@@ -151,8 +154,8 @@ int main(int argc, char** argv) {
   THDsInfo catalogue;
   BuildCatalogue(catalogue, files);
   const std::vector<TPlainRow> rows = PlainRows(catalogue);
-  std::printf("%d files in %d groups, %lld cells per workbook, folder %s\n", files, catalogue.Count(),
-              static_cast<long long>(rows.size() * 7 + 7), folder.c_str());
+  std::printf("%d files in %d groups, %lld cells per workbook, folder %s\n", files,
+              catalogue.Count(), static_cast<long long>(rows.size() * 7 + 7), folder.c_str());
 
   std::vector<double> report, plain;
   long extraKb = 0;
@@ -170,10 +173,11 @@ int main(int argc, char** argv) {
   std::fseek(sizes, 0, SEEK_END);
   const long reportBytes = std::ftell(sizes);
   std::fclose(sizes);
-  std::printf("median: plain %.2f s, report %.2f s, ratio %.3f; report file %.1f MB; "
-              "report's extra peak memory %.1f MB\n",
-              Median(plain), Median(report), Median(report) / Median(plain), reportBytes / 1e6,
-              extraKb / 1024.0);
+  std::printf(
+      "median: plain %.2f s, report %.2f s, ratio %.3f; report file %.1f MB; "
+      "report's extra peak memory %.1f MB\n",
+      Median(plain), Median(report), Median(report) / Median(plain), reportBytes / 1e6,
+      extraKb / 1024.0);
   RemoveReportFiles(plainPath, "");
   RemoveReportFiles(reportPath, folder);
   return 0;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "model/HCoreClasses.h"
-#include "text/NumberFormat.h"
 #include "sys/Parallel.h"
+#include "text/NumberFormat.h"
 
 namespace {
 
@@ -44,10 +44,20 @@ size_t Utf8SequenceLength(const unsigned char* p, size_t left) {
   const unsigned char c = p[0];
   size_t len;
   uint32_t cp, min;
-  if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; min = 0x80; }
-  else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; min = 0x800; }
-  else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; min = 0x10000; }
-  else return 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2;
+    cp = c & 0x1F;
+    min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3;
+    cp = c & 0x0F;
+    min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4;
+    cp = c & 0x07;
+    min = 0x10000;
+  } else
+    return 0;
   if (len > left) return 0;
   for (size_t k = 1; k < len; ++k) {
     if ((p[k] & 0xC0) != 0x80) return 0;
@@ -65,11 +75,20 @@ void AppendEscaped(std::string& out, std::string_view s) {
     const unsigned char c = p[i];
     if (c < 0x80) {
       switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += static_cast<char>(c);
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        default:
+          out += static_cast<char>(c);
       }
       ++i;
       continue;
@@ -88,7 +107,8 @@ void AppendEscaped(std::string& out, std::string_view s) {
 }
 
 // The lines of groups First to Last - 1 (with their files when Files).
-void AppendGroupLines(THDsInfo& catalogue, int32_t First, int32_t Last, bool Files, std::string& out) {
+void AppendGroupLines(THDsInfo& catalogue, int32_t First, int32_t Last, bool Files,
+                      std::string& out) {
   const TNumberFormat& format = CurrentNumberFormat();
   std::string path;
   for (int32_t g = First; g < Last; ++g) {
@@ -132,7 +152,8 @@ void WriteGroups(THDsInfo& catalogue, bool Files) {
     // of about the same number of lines (one line a group without Files).
     int32_t last = first;
     if (!Files) {
-      last = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), first + kBatchLines));
+      last =
+          static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), first + kBatchLines));
       for (size_t s = 0; s <= shares; ++s)
         cut[s] = first + static_cast<int32_t>(static_cast<size_t>(last - first) * s / shares);
     } else {
@@ -146,8 +167,9 @@ void WriteGroups(THDsInfo& catalogue, bool Files) {
       linesBefore.push_back(lines);
       for (size_t s = 0; s <= shares; ++s) {
         const size_t want = lines * s / shares;
-        cut[s] = first + static_cast<int32_t>(std::lower_bound(linesBefore.begin(), linesBefore.end(), want) -
-                                              linesBefore.begin());
+        cut[s] = first + static_cast<int32_t>(
+                             std::lower_bound(linesBefore.begin(), linesBefore.end(), want) -
+                             linesBefore.begin());
         if (cut[s] > last) cut[s] = last;
       }
       cut[shares] = last;
@@ -188,7 +210,8 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc) return Usage("--threads needs a number");
       char* end = nullptr;
       const long n = std::strtol(argv[++i], &end, 10);
-      if (!end || *end || n < 1 || n > 1024) return Usage("--threads needs a number from 1 to 1024");
+      if (!end || *end || n < 1 || n > 1024)
+        return Usage("--threads needs a number from 1 to 1024");
       threads = static_cast<int>(n);
     } else if (a == "--") {
       if (i + 1 < argc && !folder) folder = argv[++i];
@@ -224,8 +247,9 @@ int main(int argc, char** argv) {
   WriteGroups(*catalogue, files);
   std::string out;
   const int64_t total = catalogue->GetTotalSize();
-  out += "total\t" + std::to_string(catalogue->Count()) + '\t' + std::to_string(catalogue->FileCount()) +
-         '\t' + std::to_string(total) + '\t' + FormatFileSize(total) + '\n';
+  out += "total\t" + std::to_string(catalogue->Count()) + '\t' +
+         std::to_string(catalogue->FileCount()) + '\t' + std::to_string(total) + '\t' +
+         FormatFileSize(total) + '\n';
   std::fwrite(out.data(), 1, out.size(), stdout);
   // A write that failed earlier leaves only the stream's error flag behind
   // (the final fflush may have nothing left to write), so ask for both.

@@ -6,8 +6,8 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
-#include <QList>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -101,7 +101,9 @@ QImage DrawAppIcon(int size) {
   return image;
 }
 
-void Put16(QByteArray& data, quint32 v) { data.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); }
+void Put16(QByteArray& data, quint32 v) {
+  data.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+}
 void Put32(QByteArray& data, quint32 v) {
   Put16(data, v & 0xffff);
   Put16(data, v >> 16);

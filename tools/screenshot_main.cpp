@@ -12,15 +12,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
+#include "dialogs/ScanProgressDialog.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
 #include "platform/GioLauncher.h"
 #include "platform/QtPlatformServices.h"
-#include "dialogs/ScanProgressDialog.h"
 #include "report/xlsx/XlsxWorkbook.h"
 #include "window/analysis.h"
 

@@ -13,6 +13,6 @@ constexpr uint64_t kFlatFolderFiles = 1000;
 
 // Writes the flat shape below rootfd with `threads` threads; on failure returns false
 // with a message in `error`.
-bool write_flat(int rootfd, uint64_t n_files, bool distinct, uint64_t threads, std::string &error);
+bool write_flat(int rootfd, uint64_t n_files, bool distinct, uint64_t threads, std::string& error);
 
-} // namespace gen_tree
+}  // namespace gen_tree

@@ -11,9 +11,9 @@
 namespace gen_tree {
 
 // The name of folder number `index` of the plan; the index keeps sibling names unique.
-std::string folder_name(SplitMix64 &r, size_t index);
+std::string folder_name(SplitMix64& r, size_t index);
 
 // The name of entry `j` of one folder, new among `used` (which it extends).
-std::string file_name(SplitMix64 &r, uint64_t j, std::unordered_set<std::string> &used);
+std::string file_name(SplitMix64& r, uint64_t j, std::unordered_set<std::string>& used);
 
-} // namespace gen_tree
+}  // namespace gen_tree

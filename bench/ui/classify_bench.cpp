@@ -28,13 +28,12 @@
 #include <string>
 #include <vector>
 
+#include "BenchServices.h"
 #include "model/HCoreClasses.h"
 #include "platform/PlatformServices.h"
-#include "BenchServices.h"
 #include "window/analysis.h"
 
 namespace {
-
 
 std::string ExtName(int i) {
   char ext[32];
@@ -102,7 +101,8 @@ int main(int argc, char** argv) {
   const int keys = argc > 2 ? std::atoi(argv[2]) : 5000;
   const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
   if (extensions < 1 || keys < 2 * extensions) {
-    std::fprintf(stderr, "usage: %s [EXTENSIONS] [LIBRARY_KEYS >= 2*EXTENSIONS] [ROUNDS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [EXTENSIONS] [LIBRARY_KEYS >= 2*EXTENSIONS] [ROUNDS]\n",
+                 argv[0]);
     return 2;
   }
 
@@ -169,7 +169,8 @@ int main(int argc, char** argv) {
   std::printf("ratio classify / naive peer = %.3f (%s)\n", c / n, c <= n ? "not slower" : "SLOWER");
   std::printf("Load Ext Lib %.1f ms, Save Ext Lib %.1f ms, Export INI %.1f ms (%s)\n", Median(load),
               Median(saveLib), Median(exportIni),
-              std::max({Median(load), Median(saveLib), Median(exportIni)}) < 200 ? "each under 0.2 s"
-                                                                                  : "OVER 0.2 s");
+              std::max({Median(load), Median(saveLib), Median(exportIni)}) < 200
+                  ? "each under 0.2 s"
+                  : "OVER 0.2 s");
   return 0;
 }

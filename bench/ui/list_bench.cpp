@@ -24,15 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "BenchServices.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
-#include "text/NumberFormat.h"
 #include "platform/PlatformServices.h"
-#include "BenchServices.h"
+#include "text/NumberFormat.h"
 #include "window/analysis.h"
 
 namespace {
-
 
 // Fills the catalogue with `files` files: one group ".big" of `big` files and
 // the rest spread over the other extensions, in 1000 folders.
@@ -40,7 +39,8 @@ void BuildCatalogue(THDsInfo& catalogue, int files, int big, int extensions) {
   THFileStore& store = catalogue.Store();
   std::vector<THScanDir*> dirs;
   THScanDir* root = store.AddFolder("/synthetic/tree");
-  for (int d = 0; d < 1000; ++d) dirs.push_back(store.AddSubFolder(*root, "folder" + std::to_string(d)));
+  for (int d = 0; d < 1000; ++d)
+    dirs.push_back(store.AddSubFolder(*root, "folder" + std::to_string(d)));
   std::vector<THExtInfo*> groups;
   char ext[32];
   for (int g = 0; g < extensions; ++g) {
@@ -90,8 +90,7 @@ int main(int argc, char** argv) {
   const int big = argc > 2 ? std::atoi(argv[2]) : 500'000;
   const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
   const int extensions = argc > 4 ? std::atoi(argv[4]) : 1000;
-  if (files < 1000 || big < 1 || big >= files || extensions < 2 ||
-      extensions > files - big + 1) {
+  if (files < 1000 || big < 1 || big >= files || extensions < 2 || extensions > files - big + 1) {
     std::fprintf(stderr, "usage: %s [FILES>=1000] [BIG_GROUP<FILES] [ROUNDS] [EXTENSIONS]\n",
                  argv[0]);
     return 2;

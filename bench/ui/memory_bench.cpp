@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   const double ratio = static_cast<double>(last) / static_cast<double>(first);
-  std::printf("resident after run 1: %.1f MB; after run %d: %.1f MB; highest after a run: %.1f MB\n",
-              first / 1024.0, runs, last / 1024.0, highest / 1024.0);
+  std::printf(
+      "resident after run 1: %.1f MB; after run %d: %.1f MB; highest after a run: %.1f MB\n",
+      first / 1024.0, runs, last / 1024.0, highest / 1024.0);
   std::printf("ratio run %d / run 1 = %.3f (%s)\n", runs, ratio,
               ratio <= 1.10 ? "within 10%" : "MORE THAN 10% ABOVE");
   return ratio <= 1.10 ? 0 : 1;

@@ -74,8 +74,6 @@ int ReadFd(int fd, std::string& out) {
   return 0;
 }
 
-
-
 std::string BaseName(const std::string& path) {
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -115,7 +113,8 @@ mode_t CurrentUmask() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
   }
   return 022;
 }
@@ -147,7 +146,8 @@ bool SyncFolder(const std::string& dir) {
 std::optional<std::vector<std::string>> AttributeNames(int fd) {
   for (;;) {
     ssize_t size = ::flistxattr(fd, nullptr, 0);
-    if (size < 0) return errno == ENOTSUP ? std::optional(std::vector<std::string>{}) : std::nullopt;
+    if (size < 0)
+      return errno == ENOTSUP ? std::optional(std::vector<std::string>{}) : std::nullopt;
     std::string buf(static_cast<size_t>(size), '\0');
     ssize_t got = size == 0 ? 0 : ::flistxattr(fd, buf.data(), buf.size());
     if (got < 0 && errno == ERANGE) continue;  // grew in between
@@ -184,7 +184,8 @@ bool CopyAttributes(int from, int to) {
   if (!names) return false;
   if (std::optional<std::vector<std::string>> inherited = AttributeNames(to))
     for (const std::string& name : *inherited)
-      if (std::find(names->begin(), names->end(), name) == names->end()) (void)::fremovexattr(to, name.c_str());
+      if (std::find(names->begin(), names->end(), name) == names->end())
+        (void)::fremovexattr(to, name.c_str());
   for (const std::string& name : *names) {
     std::optional<std::string> value = AttributeValue(from, name);
     if (!value || ::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) return false;
@@ -223,8 +224,8 @@ enum class TOutcome {
 bool NotPermitted(int err) { return err == EACCES || err == EPERM; }
 
 // old is the file being replaced (nullptr: there is none), oldFd open on it.
-TOutcome Replace(const std::string& target, const struct stat* old, int oldFd, std::string_view content,
-                 bool durable) {
+TOutcome Replace(const std::string& target, const struct stat* old, int oldFd,
+                 std::string_view content, bool durable) {
   // Beside the target, so the rename stays on one file system and is atomic.
   std::string name = FolderOfPath(target);
   if (name != "/") name += '/';
@@ -260,13 +261,15 @@ TOutcome Replace(const std::string& target, const struct stat* old, int oldFd, s
 // Overwrites only from the first byte that changes.
 bool WriteInPlace(int fd, std::string_view old, std::string_view content) {
   size_t same = static_cast<size_t>(
-      std::mismatch(old.begin(), old.begin() + std::min(old.size(), content.size()), content.begin()).first -
+      std::mismatch(old.begin(), old.begin() + std::min(old.size(), content.size()),
+                    content.begin())
+          .first -
       old.begin());
   // Reserve the room first (size unchanged), so that a full disk fails before
   // a byte is changed, where the file system can.
   if (content.size() > old.size() &&
-      ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 && errno != EOPNOTSUPP &&
-      errno != ENOSYS)
+      ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS)
     return false;
   off_t at = static_cast<off_t>(same);
   if (WriteAllAt(fd, content.substr(same), at) &&
@@ -302,7 +305,8 @@ std::string Absolute(const std::string& path) {
   return cwd + std::string(rel);
 }
 
-void RewriteFile(const std::string& path, const std::function<std::string(std::string_view)>& edit, bool durable) {
+void RewriteFile(const std::string& path, const std::function<std::string(std::string_view)>& edit,
+                 bool durable) {
   std::optional<std::string> target = ResolveTarget(path);
   if (!target) throw EIniWriteError(path);
 
@@ -320,7 +324,8 @@ void RewriteFile(const std::string& path, const std::function<std::string(std::s
     // replaced either, even where the folder would allow the rename. The
     // content must be readable too, or it could not be carried over.
     file = TFd(::open(target->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
-    if (!file.ok() || ::fstat(file.get(), &st) != 0 || ReadFd(file.get(), old) != 0) throw EIniWriteError(path);
+    if (!file.ok() || ::fstat(file.get(), &st) != 0 || ReadFd(file.get(), old) != 0)
+      throw EIniWriteError(path);
   }
 
   const std::string content = edit(old);
@@ -344,7 +349,8 @@ void SyncFile(const std::string& path) {
   std::optional<std::string> target = ResolveTarget(path);
   if (!target) throw EIniWriteError(path);
   TFd fd(::open(target->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!fd.ok() || ::fsync(fd.get()) != 0 || !SyncFolder(FolderOfPath(*target))) throw EIniWriteError(path);
+  if (!fd.ok() || ::fsync(fd.get()) != 0 || !SyncFolder(FolderOfPath(*target)))
+    throw EIniWriteError(path);
 }
 
 }  // namespace extscan::ini

@@ -25,7 +25,8 @@ std::string Absolute(const std::string& path);
 // allow replacing it. With durable, the new content and its name are flushed
 // to disk before returning. Throws EIniWriteError(path); on failure the file
 // is as it was and no temp file is left.
-void RewriteFile(const std::string& path, const std::function<std::string(std::string_view)>& edit, bool durable);
+void RewriteFile(const std::string& path, const std::function<std::string(std::string_view)>& edit,
+                 bool durable);
 
 // Flushes the file at path and its folder to disk. Throws EIniWriteError(path).
 void SyncFile(const std::string& path);

@@ -21,7 +21,8 @@ std::string LoadForReading(const std::string& path) {
 
 }  // namespace
 
-EIniWriteError::EIniWriteError(const std::string& path) : std::runtime_error("Unable to write to " + path) {}
+EIniWriteError::EIniWriteError(const std::string& path)
+    : std::runtime_error("Unable to write to " + path) {}
 
 EIniWriteError::EIniWriteError(const std::string& path, std::string_view reason)
     : std::runtime_error("Unable to write to " + path + ": " + std::string(reason)) {}
@@ -31,7 +32,8 @@ EIniLineBreakError::EIniLineBreakError(const std::string& path)
 
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
 
-std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view def) const {
   std::string text = LoadForReading(path_);
   std::optional<std::string_view> value = ini::FindValue(text, section, key);
   return std::string(value ? ini::CutValue(*value) : def);
@@ -55,7 +57,8 @@ std::vector<std::string> TIniFile::ReadSectionKeys(std::string_view section) con
   return keys;
 }
 
-std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(std::string_view section) const {
+std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
+    std::string_view section) const {
   return ini::SectionValues(LoadForReading(path_), section);
 }
 
@@ -80,7 +83,8 @@ void TIniFile::WriteStrings(std::string_view section,
                             const std::vector<std::pair<std::string, std::string>>& values) {
   if (values.empty()) return;
   bool lineBreak = ini::HasLineBreak(section);
-  for (const auto& [key, value] : values) lineBreak = lineBreak || ini::HasLineBreak(key) || ini::HasLineBreak(value);
+  for (const auto& [key, value] : values)
+    lineBreak = lineBreak || ini::HasLineBreak(key) || ini::HasLineBreak(value);
   if (lineBreak) throw EIniLineBreakError(ini::Absolute(path_));
   Rewrite([&](std::string_view text) { return ini::WithKeys(text, section, values); });
 }

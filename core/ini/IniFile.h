@@ -49,7 +49,8 @@ class TIniFile {
   // one parse of the file. A repeated key is listed once, with the value
   // ReadString gives (the first one). Values are cut as ReadString cuts them.
   // Missing file or section: empty.
-  std::vector<std::pair<std::string, std::string>> ReadSectionValues(std::string_view section) const;
+  std::vector<std::pair<std::string, std::string>> ReadSectionValues(
+      std::string_view section) const;
 
   // Replaces the key's value in place, or adds the key at the end of its
   // section, or adds the section at the end of the file; creates a missing

@@ -134,7 +134,9 @@ void AppendKeyLine(std::string& out, std::string_view key, std::string_view valu
   out.append(key).append("=").append(value).append("\r\n");
 }
 
-void AppendHeader(std::string& out, std::string_view section) { out.append("[").append(section).append("]\r\n"); }
+void AppendHeader(std::string& out, std::string_view section) {
+  out.append("[").append(section).append("]\r\n");
+}
 
 // Whether a line written for this key reads back as that key, so that a
 // later write of the same key finds it. Not so for a key holding "=", one
@@ -213,7 +215,8 @@ std::optional<int64_t> ParseInteger(std::string_view s) {
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != kNone; }
 
-std::optional<std::string_view> FindValue(std::string_view text, std::string_view section, std::string_view key) {
+std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
+                                          std::string_view key) {
   std::optional<size_t> body = FindBody(text, section);
   if (!body) return std::nullopt;
   key = Trim(key);
@@ -335,7 +338,8 @@ std::string WithKeys(std::string_view text, std::string_view section, const KeyV
     out.append(text.substr(pos, insertAt - pos));
     pos = insertAt;
     // A replaced last line already ends in CR LF.
-    if (replaced.empty() || slots[replaced.back()].end != insertAt) out.append(MissingEnding(text, insertAt));
+    if (replaced.empty() || slots[replaced.back()].end != insertAt)
+      out.append(MissingEnding(text, insertAt));
     for (const Slot& s : slots)
       if (s.begin == kNone) AppendKeyLine(out, s.key, s.value);
   }

@@ -32,7 +32,8 @@ bool HasLineBreak(std::string_view s);
 
 // The value of the first key of that name in the first section of that name,
 // uncut; nullopt when the section or the key is missing.
-std::optional<std::string_view> FindValue(std::string_view text, std::string_view section, std::string_view key);
+std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
+                                          std::string_view key);
 
 // Every key of the first section of that name, in file order, a repeated key
 // once with its first value, cut as FindValue's caller cuts it.

@@ -25,7 +25,7 @@ class THFileList {
   void push_back(THFileItem* Item);
   void erase(size_t Index);  // the entries behind it move down by one
   void reserve(size_t Count);
-  void clear();              // empty, and an own buffer released
+  void clear();  // empty, and an own buffer released
 
   // Points the list at Count entries owned by someone else (the catalogue's
   // array); they must stay valid while the list uses them.

@@ -5,23 +5,25 @@
 #include <algorithm>
 #include <cstring>
 
-#include "text/Collation.h"
 #include "sys/Parallel.h"
+#include "text/Collation.h"
 
 EListError::EListError(int32_t index)
     : std::out_of_range("List index out of bounds (" + std::to_string(index) + ")") {}
 
-EStringListError::EStringListError() : std::runtime_error("String list does not allow duplicates") {}
+EStringListError::EStringListError()
+    : std::runtime_error("String list does not allow duplicates") {}
 
 int32_t PackLocalTime(int64_t unixSeconds) {
   const time_t t = static_cast<time_t>(unixSeconds);
   struct tm lt;
   if (!localtime_r(&t, &lt)) return 0x00210000;
   const int year = lt.tm_year + 1900;
-  if (year < 1980) return 0x00210000;  // 1980-01-01 00:00:00
+  if (year < 1980) return 0x00210000;                         // 1980-01-01 00:00:00
   if (year > 2107) return static_cast<int32_t>(0xFF9FBF7Du);  // 2107-12-31 23:59:58
   const uint32_t date = (static_cast<uint32_t>(year - 1980) << 9) |
-                        (static_cast<uint32_t>(lt.tm_mon + 1) << 5) | static_cast<uint32_t>(lt.tm_mday);
+                        (static_cast<uint32_t>(lt.tm_mon + 1) << 5) |
+                        static_cast<uint32_t>(lt.tm_mday);
   const int sec = lt.tm_sec > 59 ? 59 : lt.tm_sec;
   const uint32_t tod = (static_cast<uint32_t>(lt.tm_hour) << 11) |
                        (static_cast<uint32_t>(lt.tm_min) << 5) | static_cast<uint32_t>(sec / 2);
@@ -51,9 +53,10 @@ static_assert(sizeof(const THScanDir*) == 8, "the folder pointer heads the chunk
 
 THFileItem::THFileItem() : name_(kNoName.Text) {}
 
-THFileItem::THFileItem(const char* name, uint16_t ChunkOffset, size_t nameLen, int64_t size, int64_t mtime,
-                       int32_t attr)
-    : name_(name), chunkOffset_(ChunkOffset),
+THFileItem::THFileItem(const char* name, uint16_t ChunkOffset, size_t nameLen, int64_t size,
+                       int64_t mtime, int32_t attr)
+    : name_(name),
+      chunkOffset_(ChunkOffset),
       nameLen_(static_cast<uint8_t>(nameLen < kLongName ? nameLen : kLongName)) {
   SetStat(size, mtime, attr);
 }
@@ -180,9 +183,11 @@ const char* THFileStore::AddName(THNameChunk& Chunk, const THScanDir* Dir, std::
                                  size_t Expected, uint16_t& Offset) {
   constexpr size_t kMaxOffset = 0xFFFF;  // what an entry can hold
   const size_t need = Name.size() + 1;
-  if (!Chunk.Base || Chunk.Dir != Dir || Chunk.Used > kMaxOffset || Chunk.Used + need > Chunk.Size) {
+  if (!Chunk.Base || Chunk.Dir != Dir || Chunk.Used > kMaxOffset ||
+      Chunk.Used + need > Chunk.Size) {
     const size_t size = std::max(need, std::min(Expected, kMaxOffset + 1));
-    char* p = static_cast<char*>(Allocate(sizeof(const THScanDir*) + size, alignof(const THScanDir*)));
+    char* p =
+        static_cast<char*>(Allocate(sizeof(const THScanDir*) + size, alignof(const THScanDir*)));
     std::memcpy(p, &Dir, sizeof Dir);
     Chunk = THNameChunk{Dir, p + sizeof Dir, 0, size};
   }
@@ -259,10 +264,12 @@ void TGroupDeleter::operator()(THExtInfo* Group) const {
 
 THExtInfo* THDsInfo::NewGroups(size_t Count, int Threads) {
   if (Count == 0) return nullptr;
-  auto* groups = static_cast<THExtInfo*>(store_.Allocate(sizeof(THExtInfo) * Count, alignof(THExtInfo)));
+  auto* groups =
+      static_cast<THExtInfo*>(store_.Allocate(sizeof(THExtInfo) * Count, alignof(THExtInfo)));
   blockGroups_ += Count;
   constexpr size_t kGroupsPerShare = 4096;
-  const size_t shares = std::clamp<size_t>(Count / kGroupsPerShare, 1, static_cast<size_t>(std::max(1, Threads)));
+  const size_t shares =
+      std::clamp<size_t>(Count / kGroupsPerShare, 1, static_cast<size_t>(std::max(1, Threads)));
   extscan::RunShares(shares, [&](size_t s) {  // construction cannot throw
     for (size_t i = Count * s / shares; i < Count * (s + 1) / shares; ++i) {
       new (groups + i) THExtInfo();
@@ -442,7 +449,8 @@ void THDsInfo::SetFileType(std::string_view Ext, std::string_view FileType) {
 }
 
 std::string_view ExtensionKey(std::string_view name, std::string& Buffer) {
-  const char* dot = name.empty() ? nullptr : static_cast<const char*>(memrchr(name.data(), '.', name.size()));
+  const char* dot =
+      name.empty() ? nullptr : static_cast<const char*>(memrchr(name.data(), '.', name.size()));
   if (!dot) {
     Buffer.clear();
     return {};

@@ -94,9 +94,9 @@ class THFileItem {
 
  private:
   static constexpr uint8_t kLongName = 255;  // the length is found at the NUL
-  const char* name_;          // in a names chunk; the empty name's chunk has no folder
+  const char* name_;  // in a names chunk; the empty name's chunk has no folder
   int64_t size_ = 0;
-  uint32_t mtime_ = 0;       // seconds since 1970, clamped to 32 bits
+  uint32_t mtime_ = 0;        // seconds since 1970, clamped to 32 bits
   uint16_t chunkOffset_ = 0;  // bytes from the end of the chunk's folder pointer to name_
   uint8_t nameLen_ = 0;       // kLongName: 255 or more
   uint8_t attr_ = 0;          // 0 while the entry has not been filled
@@ -128,13 +128,13 @@ class THFileStore {
   THScanDir* AddFolder(std::string_view folder);
   // A folder below a parent: parent prefix + name + "/".
   THScanDir* AddSubFolder(const THScanDir& parent, std::string_view name);
-  THFileItem* NewItem(const THScanDir* dir, std::string_view name, int64_t size,
-                      int64_t mtime = 0, int32_t attr = faArchive);
+  THFileItem* NewItem(const THScanDir* dir, std::string_view name, int64_t size, int64_t mtime = 0,
+                      int32_t attr = faArchive);
   // Copies Name and a NUL among the names of Chunk's folder Dir, opening a new
   // chunk (sized for about Expected more bytes of names) when needed; Offset
   // receives the name's place in its chunk, as THFileItem wants it.
-  const char* AddName(THNameChunk& Chunk, const THScanDir* Dir, std::string_view Name, size_t Expected,
-                      uint16_t& Offset);
+  const char* AddName(THNameChunk& Chunk, const THScanDir* Dir, std::string_view Name,
+                      size_t Expected, uint16_t& Offset);
   THFileItem* NewItems(size_t count);  // uninitialised slots, default constructed
 
   void Absorb(THFileStore&& other);  // takes over another store's blocks
@@ -202,7 +202,7 @@ struct TScanProgress {
 };
 
 struct TScanOptions {
-  int Threads = 0;                         // 0: one per core
+  int Threads = 0;                            // 0: one per core
   const std::atomic<bool>* Cancel = nullptr;  // set it to stop the walk early
   TScanProgress* Progress = nullptr;
 };

@@ -156,7 +156,11 @@ bool ReadVersionNote(int fd, uint64_t fileSize, uint32_t (&desc)[4]) {
   TElfReader elf(fd, fileSize);
   unsigned char header[64] = {};
   if (!elf.ReadAt(0, 16, header)) return false;
-  if (std::memcmp(header, "\x7f" "ELF", 4) != 0) return false;
+  if (std::memcmp(header,
+                  "\x7f"
+                  "ELF",
+                  4) != 0)
+    return false;
   const unsigned char elfClass = header[4];
   const unsigned char data = header[5];
   if ((elfClass != 1 && elfClass != 2) || (data != 1 && data != 2) || header[6] != 1) return false;

@@ -38,8 +38,11 @@ bool GetFileVersion(const std::string& fileName, uint16_t& Major, uint16_t& Mino
 // Defines the note in the program that includes it (one translation unit of
 // the executable). The section name starts with ".note", so the linker keeps
 // it as a note and places it in a PT_NOTE segment.
-#define EXTSCAN_DEFINE_VERSION_NOTE(major, minor, release, build)                      \
-  __attribute__((section(".note.extscan.version"), used, aligned(4)))                  \
-  static const ::extscan::TVersionNote extscan_version_note = {                       \
-      sizeof(::extscan::kVersionNoteName), 16, ::extscan::kVersionNoteType, "extscan", \
+#define EXTSCAN_DEFINE_VERSION_NOTE(major, minor, release, build)                           \
+  __attribute__((section(".note.extscan.version"), used,                                    \
+                 aligned(4))) static const ::extscan::TVersionNote extscan_version_note = { \
+      sizeof(::extscan::kVersionNoteName),                                                  \
+      16,                                                                                   \
+      ::extscan::kVersionNoteType,                                                          \
+      "extscan",                                                                            \
       {(major), (minor), (release), (build)}}

@@ -16,8 +16,6 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-
-
 // mkdir -p with mode 0700 for the folders it creates: XDG configuration
 // folders are private to their user.
 void MakeFolders(const std::string& path) {

@@ -14,7 +14,8 @@
 namespace {
 
 const std::vector<std::string> kAllFilesHeaders = {
-    "No", "File Extention", "File Count", "All File Size", "File Type", "File Fullpath", "File Size"};
+    "No",        "File Extention", "File Count", "All File Size",
+    "File Type", "File Fullpath",  "File Size"};
 const std::vector<std::string> kPerExtensionHeaders = {
     "No", "File Extention", "File Count", "All File Size", "All File Size Unit", "File Type"};
 
@@ -28,7 +29,8 @@ class TSheetFeeder {
       : writer_(writer), setup_(ReportSheetSetup(kind)) {
     // A sheet holds the header row and at least one data row.
     rowsPerSheet_ = std::max<int64_t>(writer.RowsPerSheet(), 2);
-    for (const std::string& header : ReportHeaders(kind)) header_.push_back({TCell::TKind::Text, header, 0});
+    for (const std::string& header : ReportHeaders(kind))
+      header_.push_back({TCell::TKind::Text, header, 0});
   }
 
   void Row(std::span<const TCell> cells) {
@@ -166,7 +168,8 @@ std::string MakePrivateReportFolder(const std::string& baseFolder) {
   folder += "extscan-XXXXXX";
   // mkdtemp makes the folder with mode 0700.
   if (!::mkdtemp(folder.data()))
-    throw std::system_error(errno, std::generic_category(), "cannot make a folder in " + baseFolder);
+    throw std::system_error(errno, std::generic_category(),
+                            "cannot make a folder in " + baseFolder);
   return folder;
 }
 

@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
-#include "model/HCoreClasses.h"
 #include "ini/IniFile.h"
+#include "model/HCoreClasses.h"
 
 namespace extscan {
 
@@ -37,7 +37,8 @@ std::vector<TLibraryWord> MatchLibrary(
 }
 
 std::vector<TLibraryWord> LoadExtLibrary(THDsInfo& catalogue, const TIniFile& settings) {
-  std::vector<TLibraryWord> words = MatchLibrary(catalogue, settings.ReadSectionValues(kExtLibSection));
+  std::vector<TLibraryWord> words =
+      MatchLibrary(catalogue, settings.ReadSectionValues(kExtLibSection));
   for (const TLibraryWord& w : words) catalogue.Items(w.Index)->FileType = w.Word;
   return words;
 }

@@ -1,8 +1,8 @@
 #include "rules/FilterExport.h"
 
-#include "rules/FileTypes.h"
-#include "model/HCoreClasses.h"
 #include "ini/IniFile.h"
+#include "model/HCoreClasses.h"
+#include "rules/FileTypes.h"
 
 namespace extscan {
 
@@ -12,11 +12,16 @@ TFilterLists BuildFilterLists(const THDsInfo& catalogue) {
     const THExtInfo* entry = catalogue.Items(i);
     if (entry->Ext.empty()) continue;
     std::string* list = nullptr;
-    if (entry->FileType == kTypeAscii) list = &lists.Ascii;
-    else if (entry->FileType == kTypeBinary) list = &lists.Binary;
-    else if (entry->FileType == kTypeIgnore) list = &lists.Ignore;
-    if (list) list->append("*").append(entry->Ext).append(";");
-    else if (!entry->FileType.empty()) lists.Undefined.push_back({entry->Ext, entry->FileType});
+    if (entry->FileType == kTypeAscii)
+      list = &lists.Ascii;
+    else if (entry->FileType == kTypeBinary)
+      list = &lists.Binary;
+    else if (entry->FileType == kTypeIgnore)
+      list = &lists.Ignore;
+    if (list)
+      list->append("*").append(entry->Ext).append(";");
+    else if (!entry->FileType.empty())
+      lists.Undefined.push_back({entry->Ext, entry->FileType});
   }
   return lists;
 }

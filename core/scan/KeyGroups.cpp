@@ -51,7 +51,8 @@ std::unique_ptr<T[]> NewArray(size_t N) {
 // Sample sort of In[0, N): splitters from a sample, every entry into the
 // bucket between two splitters (equal entries always into the same one),
 // buckets sorted in parallel. Returns the sorted entries (In or a new array).
-std::unique_ptr<TSortEntry[]> ParallelSort(std::unique_ptr<TSortEntry[]> In, size_t N, size_t Shares) {
+std::unique_ptr<TSortEntry[]> ParallelSort(std::unique_ptr<TSortEntry[]> In, size_t N,
+                                           size_t Shares) {
   if (N < kParallelSortMin || Shares < 2) {
     std::sort(In.get(), In.get() + N, Less);
     return In;
@@ -68,7 +69,8 @@ std::unique_ptr<TSortEntry[]> ParallelSort(std::unique_ptr<TSortEntry[]> In, siz
   auto bucketOf = NewArray<uint16_t>(N);
   std::vector<std::vector<size_t>> counts(Shares);
   RunShares(Shares, [&](size_t s) {
-    std::vector<size_t> count(buckets, 0);  // counted locally: the shares' arrays may share cache lines
+    std::vector<size_t> count(buckets,
+                              0);  // counted locally: the shares' arrays may share cache lines
     for (size_t i = CutAt(N, Shares, s); i < CutAt(N, Shares, s + 1); ++i) {
       const size_t b = static_cast<size_t>(
           std::upper_bound(splitters.begin(), splitters.end(), In[i], Less) - splitters.begin());
@@ -81,16 +83,20 @@ std::unique_ptr<TSortEntry[]> ParallelSort(std::unique_ptr<TSortEntry[]> In, siz
   size_t at = 0;
   for (size_t b = 0; b < buckets; ++b) {
     bucketStart[b] = at;
-    for (size_t s = 0; s < Shares; ++s) at += std::exchange(counts[s][b], at);  // now first positions
+    for (size_t s = 0; s < Shares; ++s)
+      at += std::exchange(counts[s][b], at);  // now first positions
   }
   bucketStart[buckets] = at;
   auto out = NewArray<TSortEntry>(N);
   RunShares(Shares, [&](size_t s) {
     std::vector<size_t> pos = counts[s];
-    for (size_t i = CutAt(N, Shares, s); i < CutAt(N, Shares, s + 1); ++i) out[pos[bucketOf[i]]++] = In[i];
+    for (size_t i = CutAt(N, Shares, s); i < CutAt(N, Shares, s + 1); ++i)
+      out[pos[bucketOf[i]]++] = In[i];
   });
   In.reset();
-  RunShares(buckets, [&](size_t b) { std::sort(out.get() + bucketStart[b], out.get() + bucketStart[b + 1], Less); });
+  RunShares(buckets, [&](size_t b) {
+    std::sort(out.get() + bucketStart[b], out.get() + bucketStart[b + 1], Less);
+  });
   return out;
 }
 
@@ -103,7 +109,8 @@ TKeyGroups GroupKeysByCollation(const std::vector<const TSortKeys*>& Keys, int T
   const size_t n = base.back();
   result.GroupOf.resize(Keys.size());
   if (n == 0) return result;
-  const size_t shares = std::clamp<size_t>(n / kKeysPerShare, 1, static_cast<size_t>(std::max(1, Threads)));
+  const size_t shares =
+      std::clamp<size_t>(n / kKeysPerShare, 1, static_cast<size_t>(std::max(1, Threads)));
   // The walker and key id of a Ref.
   auto locate = [&base](size_t Ref) {
     return static_cast<size_t>(std::upper_bound(base.begin(), base.end(), Ref) - base.begin()) - 1;
@@ -120,8 +127,9 @@ TKeyGroups GroupKeysByCollation(const std::vector<const TSortKeys*>& Keys, int T
       const size_t len = key.size();
       uint64_t prefix = 0;
       for (size_t k = 0; k < 8; ++k) prefix = (prefix << 8) | (k < len ? bytes[k] : 0u);
-      entries[ref] = TSortEntry{prefix, bytes + std::min<size_t>(len, 8),
-                                static_cast<uint32_t>(len > 8 ? len - 8 : 0), static_cast<uint32_t>(ref)};
+      entries[ref] =
+          TSortEntry{prefix, bytes + std::min<size_t>(len, 8),
+                     static_cast<uint32_t>(len > 8 ? len - 8 : 0), static_cast<uint32_t>(ref)};
     }
   });
   const std::unique_ptr<TSortEntry[]> sorted = ParallelSort(std::move(entries), n, shares);

@@ -26,7 +26,7 @@ class TKeyTable {
   static uint64_t Hash(std::string_view Key);
   void Grow();
 
-  std::vector<uint32_t> slots_;  // open addressing, at most half full: key id or kEmpty
+  std::vector<uint32_t> slots_;   // open addressing, at most half full: key id or kEmpty
   std::vector<uint32_t> hashes_;  // per key: the low bits of its hash
   std::vector<uint32_t> ends_;    // per key: end of its bytes in bytes_
   std::vector<char> bytes_;

@@ -83,7 +83,8 @@ TExactKeys InternAll(const std::vector<TScanWorker>& Workers) {
   for (size_t w = 0; w < Workers.size(); ++w) {
     const TKeyTable& keys = Workers[w].Keys;
     exact.IdOf[w].reserve(keys.Count());
-    for (uint32_t k = 0; k < keys.Count(); ++k) exact.IdOf[w].push_back(exact.Table.Intern(keys.Key(k)));
+    for (uint32_t k = 0; k < keys.Count(); ++k)
+      exact.IdOf[w].push_back(exact.Table.Intern(keys.Key(k)));
   }
   return exact;
 }
@@ -128,7 +129,8 @@ void MergeKeyByKey(THDsInfo& ds, TScanNode* Root, const TExactKeys& exact) {
 
 // The walk order cut into Shares runs of segments holding about the same
 // number of entries: Cut[s] to Cut[s + 1] is share s.
-std::vector<size_t> CutWalkOrder(const std::vector<TSegment>& Segments, size_t Shares, size_t Total) {
+std::vector<size_t> CutWalkOrder(const std::vector<TSegment>& Segments, size_t Shares,
+                                 size_t Total) {
   std::vector<size_t> cut(Shares + 1, Segments.size());
   size_t acc = 0, next = 1;
   cut[0] = 0;
@@ -174,7 +176,8 @@ void MergeIntoEmptySortedCatalogue(THDsInfo& ds, TScanNode* Root, std::vector<TS
   for (const TSegment& sg : segments) entries += sg.End - sg.Begin;
   // Each share counts into an array of its own, one slot per group: with many
   // groups and few files per group fewer shares are cheaper.
-  const size_t byGroups = entries / (static_cast<size_t>(std::max(ngroups, 1u)) * kFilesPerGroupPerShare);
+  const size_t byGroups =
+      entries / (static_cast<size_t>(std::max(ngroups, 1u)) * kFilesPerGroupPerShare);
   const size_t shares = std::clamp<size_t>(byGroups, 1, static_cast<size_t>(std::max(1, threads)));
   const std::vector<size_t> cut = CutWalkOrder(segments, shares, entries);
   auto forEachFiled = [&](size_t t, auto&& f) {
@@ -199,12 +202,13 @@ void MergeIntoEmptySortedCatalogue(THDsInfo& ds, TScanNode* Root, std::vector<TS
   for (uint32_t g = 0; g < ngroups; ++g)
     for (size_t t = 0; t < shares; ++t) filed += at[t][g];
   if (filed > 0xFFFFFFFFu) throw std::length_error("too many files for one catalogue");
-  THFileItem** files =
-      filed ? static_cast<THFileItem**>(ds.Store().Allocate(sizeof(THFileItem*) * filed, alignof(THFileItem*)))
-            : nullptr;
+  THFileItem** files = filed ? static_cast<THFileItem**>(ds.Store().Allocate(
+                                   sizeof(THFileItem*) * filed, alignof(THFileItem*)))
+                             : nullptr;
   size_t next = 0;
   for (uint32_t g = 0; g < ngroups; ++g)
-    for (size_t t = 0; t < shares; ++t) next += std::exchange(at[t][g], static_cast<uint32_t>(next));
+    for (size_t t = 0; t < shares; ++t)
+      next += std::exchange(at[t][g], static_cast<uint32_t>(next));
   RunShares(shares, [&](size_t t) {
     std::vector<uint32_t>& pos = at[t];
     forEachFiled(t, [&](uint32_t g, THFileItem* item) { files[pos[g]++] = item; });
@@ -217,8 +221,8 @@ void MergeIntoEmptySortedCatalogue(THDsInfo& ds, TScanNode* Root, std::vector<TS
   auto beginOf = [&ends](size_t g) -> size_t { return g ? ends[g - 1] : 0; };
 
   // Each group is named by the key of the first file the walk met.
-  const size_t nameShares =
-      std::clamp<size_t>(ngroups / kGroupsPerNamingShare, 1, static_cast<size_t>(std::max(1, threads)));
+  const size_t nameShares = std::clamp<size_t>(ngroups / kGroupsPerNamingShare, 1,
+                                               static_cast<size_t>(std::max(1, threads)));
   RunShares(nameShares, [&](size_t t) {
     const size_t last = CutAt(ngroups, nameShares, t + 1);
     for (size_t g = CutAt(ngroups, nameShares, t); g < last; ++g) {
@@ -226,7 +230,8 @@ void MergeIntoEmptySortedCatalogue(THDsInfo& ds, TScanNode* Root, std::vector<TS
       // them (and for their names) early.
       if (g + kNamePrefetch < last && ends[g + kNamePrefetch] > beginOf(g + kNamePrefetch))
         __builtin_prefetch(files[beginOf(g + kNamePrefetch)]);
-      if (g + kNamePrefetch / 2 < last && ends[g + kNamePrefetch / 2] > beginOf(g + kNamePrefetch / 2))
+      if (g + kNamePrefetch / 2 < last &&
+          ends[g + kNamePrefetch / 2] > beginOf(g + kNamePrefetch / 2))
         __builtin_prefetch(files[beginOf(g + kNamePrefetch / 2)]->Name().data());
       const size_t begin = beginOf(g);
       if (ends[g] == begin) continue;

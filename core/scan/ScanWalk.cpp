@@ -76,7 +76,8 @@ int StatEntry(int Fd, const char* Name, struct stat& St) {
 // Ends a task's hold on its folder on every way out.
 class TFolderHold {
  public:
-  explicit TFolderHold(TScanNode* Node, void (*Release)(TScanNode*)) : node_(Node), release_(Release) {}
+  explicit TFolderHold(TScanNode* Node, void (*Release)(TScanNode*))
+      : node_(Node), release_(Release) {}
   ~TFolderHold() { release_(node_); }
   TFolderHold(const TFolderHold&) = delete;
   TFolderHold& operator=(const TFolderHold&) = delete;
@@ -90,7 +91,9 @@ class TFolderHold {
 
 TScanWalk::TScanWalk(int Threads, std::string_view Mask, const TScanOptions& Options,
                      const Collator* SortKeysBy)
-    : workers_(static_cast<size_t>(std::max(1, Threads))), options_(Options), sortKeysBy_(SortKeysBy) {
+    : workers_(static_cast<size_t>(std::max(1, Threads))),
+      options_(Options),
+      sortKeysBy_(SortKeysBy) {
   matchAll_ = Mask.empty() || Mask == "*" || Mask == "*.*";
   if (!matchAll_) mask_ = std::string(Mask);
 }
@@ -195,7 +198,8 @@ void TScanWalk::ListFolder(size_t W, TScanNode* Node) {
   }
   const size_t used = ReadListing(wk, Node->Fd.Get());
   const TListed listed = FileEntries(W, Node, used);
-  if (options_.Progress) options_.Progress->Files.fetch_add(listed.Files, std::memory_order_relaxed);
+  if (options_.Progress)
+    options_.Progress->Files.fetch_add(listed.Files, std::memory_order_relaxed);
   HandOut(Node, listed);
   if (!Cancelled()) StatRange(Node, 0, std::min(listed.Files, kStatChunk));
 }
@@ -294,7 +298,8 @@ TScanWalk::TListed TScanWalk::FileEntries(size_t W, TScanNode* Node, size_t Used
   return listed;
 }
 
-void TScanWalk::AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view Name, TListed& Listed) {
+void TScanWalk::AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
+                             TListed& Listed) {
   TScanNode* child = new (Wk.Scratch.Allocate(sizeof(TScanNode), alignof(TScanNode))) TScanNode();
   child->Parent = Node;
   child->Pos = Listed.Files;
@@ -312,16 +317,18 @@ void TScanWalk::AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view 
   ++Listed.Subfolders;
 }
 
-void TScanWalk::AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name, const struct stat* St,
-                        TListed& Listed) {
+void TScanWalk::AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
+                        const struct stat* St, TListed& Listed) {
   uint16_t offset;
-  const char* stored = Wk.Store.AddName(Listed.Names, Node->Dir, Name, Listed.NameBytesLeft, offset);
+  const char* stored =
+      Wk.Store.AddName(Listed.Names, Node->Dir, Name, Listed.NameBytesLeft, offset);
   Listed.NameBytesLeft -= std::min(Listed.NameBytesLeft, Name.size() + 1);
   THFileItem& item = Node->Items[Listed.Files];
   item = THFileItem(stored, offset, Name.size(), 0, 0, 0);
   if (St) Fill(item, *St);
   const uint32_t key = Wk.Keys.Intern(ExtensionKey(Name, Wk.Text));
-  if (sortKeysBy_ && key == Wk.SortKeys.Count()) Wk.SortKeys.Add(*sortKeysBy_, Wk.Text);  // a new key
+  if (sortKeysBy_ && key == Wk.SortKeys.Count())
+    Wk.SortKeys.Add(*sortKeysBy_, Wk.Text);  // a new key
   Node->SetKeySlot(Listed.Files, key);
   ++Listed.Files;
 }
@@ -339,7 +346,8 @@ void TScanWalk::HandOut(TScanNode* Node, const TListed& Listed) {
     stack_.push_back(TTask{Node, c * kStatChunk, std::min(count, (c + 1) * kStatChunk), true});
   // Reverse order, so the first subfolder is taken next (depth-first locality).
   const size_t base = stack_.size();
-  for (TScanNode* ch = Node->FirstChild; ch; ch = ch->Next) stack_.push_back(TTask{ch, 0, 0, false});
+  for (TScanNode* ch = Node->FirstChild; ch; ch = ch->Next)
+    stack_.push_back(TTask{ch, 0, 0, false});
   std::reverse(stack_.begin() + static_cast<std::ptrdiff_t>(base), stack_.end());
   if (added >= workers_.size())
     cv_.notify_all();

@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "sys/FileDescriptor.h"
 #include "model/HCoreClasses.h"
 #include "scan/KeyGroups.h"
 #include "scan/KeyTable.h"
+#include "sys/FileDescriptor.h"
 
 namespace extscan {
 
@@ -34,21 +34,22 @@ struct TScanNode {
   TScanNode* FirstChild = nullptr;
   TScanNode* LastChild = nullptr;
   TScanNode* Next = nullptr;
-  uint32_t Pos = 0;             // the subfolder was listed before Parent->Items[Pos]
-  const char* Name = nullptr;   // with ViaParent: the entry name, for openat relative to the parent
+  uint32_t Pos = 0;            // the subfolder was listed before Parent->Items[Pos]
+  const char* Name = nullptr;  // with ViaParent: the entry name, for openat relative to the parent
   dev_t Dev = 0;
   ino_t Ino = 0;
   THFileItem* Items = nullptr;
   void* KeySlots = nullptr;  // per item: key id in the listing worker's table, 16 or 32 bits
   uint32_t ItemCount = 0;
   uint16_t Worker = 0;
-  bool ViaParent = false;  // path too long to open by name: opened relative to the parent
+  bool ViaParent = false;     // path too long to open by name: opened relative to the parent
   bool WideKeySlots = false;  // 32-bit key ids (the worker may pass 65,535 keys in this listing)
   TFd Fd;
   std::atomic<int> Refs{0};  // the folder stays open while a task still needs it
 
   uint32_t KeySlot(uint32_t I) const {
-    return WideKeySlots ? static_cast<const uint32_t*>(KeySlots)[I] : static_cast<const uint16_t*>(KeySlots)[I];
+    return WideKeySlots ? static_cast<const uint32_t*>(KeySlots)[I]
+                        : static_cast<const uint16_t*>(KeySlots)[I];
   }
   void SetKeySlot(uint32_t I, uint32_t Key) {
     if (WideKeySlots)
@@ -63,7 +64,7 @@ struct TScanWorker {
   THFileStore Store;    // entries, names, folders: handed to the catalogue
   THFileStore Scratch;  // nodes and key ids: dropped after the merge
   TKeyTable Keys;
-  TSortKeys SortKeys;  // by key id, when the walk was asked to make them
+  TSortKeys SortKeys;         // by key id, when the walk was asked to make them
   std::vector<char> Listing;  // the getdents64 buffer
   std::string Text;           // path and key buffer
 };

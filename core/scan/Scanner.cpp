@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-#include "text/Collation.h"
-#include "scan/DescriptorLimit.h"
-#include "sys/FileDescriptor.h"
 #include "model/HCoreClasses.h"
-#include "sys/Parallel.h"
+#include "scan/DescriptorLimit.h"
 #include "scan/ScanMerge.h"
 #include "scan/ScanWalk.h"
+#include "sys/FileDescriptor.h"
+#include "sys/Parallel.h"
+#include "text/Collation.h"
 
 namespace {
 
@@ -36,15 +36,18 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
   if (!fd.IsOpen() || fstat(fd.Get(), &st) != 0) return;
 
   const extscan::TDescriptorLimitRaise raise;
-  const int threads = std::min(Options.Threads > 0 ? Options.Threads : extscan::AvailableCpus(), kMaxWalkThreads);
+  const int threads =
+      std::min(Options.Threads > 0 ? Options.Threads : extscan::AvailableCpus(), kMaxWalkThreads);
   // Into an empty sorted catalogue with its own order the groups come from one
   // sort of the keys, for which the walkers make the sort keys as they go.
   const bool oneSort = Sorted && Count() == 0 && Duplicates == 0 && KeepsDefaultOrder();
-  extscan::TScanWalk walk(threads, Mask, Options, oneSort ? &extscan::DefaultCollator(CaseSensitive) : nullptr);
+  extscan::TScanWalk walk(threads, Mask, Options,
+                          oneSort ? &extscan::DefaultCollator(CaseSensitive) : nullptr);
   walk.MakeRoot(store_.AddFolder(aFolder), std::move(fd), st);
   walk.Run();
   // The catalogue owns the entries from here on, also if the merge fails.
   for (extscan::TScanWorker& wk : walk.Workers()) store_.Absorb(std::move(wk.Store));
-  extscan::MergeWalk(*this, walk.Root(), walk.Workers(), std::min(threads, kMaxMergeShares), oneSort);
+  extscan::MergeWalk(*this, walk.Root(), walk.Workers(), std::min(threads, kMaxMergeShares),
+                     oneSort);
   if (walk.Error()) std::rethrow_exception(walk.Error());
 }

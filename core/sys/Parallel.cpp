@@ -28,7 +28,8 @@ class TPool {
     static std::mutex mu;
     static TPool* pool = nullptr;
     std::lock_guard<std::mutex> lock(mu);
-    if (!pool || pool->pid_ != getpid()) pool = new TPool();  // the old one stays: its threads are gone
+    if (!pool || pool->pid_ != getpid())
+      pool = new TPool();  // the old one stays: its threads are gone
     return *pool;
   }
 
@@ -51,7 +52,7 @@ class TPool {
     Work(generation);
     std::unique_lock<std::mutex> lock(mu_);
     done_.wait(lock, [this] { return running_ == 0; });  // every share taken and ended
-    body_ = nullptr;  // from now on no thread joins this job
+    body_ = nullptr;                                     // from now on no thread joins this job
     Error = error_;
     return true;
   }
@@ -121,7 +122,8 @@ class TPool {
 };
 
 // Without the pool: a thread per share, as far as threads can be started.
-void RunOnNewThreads(size_t Shares, const std::function<void(size_t)>& Body, std::exception_ptr& Error) {
+void RunOnNewThreads(size_t Shares, const std::function<void(size_t)>& Body,
+                     std::exception_ptr& Error) {
   std::mutex mu;
   auto run = [&](size_t share) {
     try {

@@ -35,13 +35,25 @@ void ToUtf16(std::string_view s, std::u16string& out) {
     }
     int len = 0;
     uint32_t cp = 0, min = 0;
-    if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; min = 0x80; }
-    else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; min = 0x800; }
-    else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; min = 0x10000; }
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+      cp = c & 0x1F;
+      min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      cp = c & 0x0F;
+      min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      cp = c & 0x07;
+      min = 0x10000;
+    }
     bool ok = len > 0 && i + len <= n;
     for (int k = 1; ok && k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (p[i + k] & 0x3F);
+      if ((p[i + k] & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (p[i + k] & 0x3F);
     }
     if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
     if (!ok) {
@@ -94,10 +106,12 @@ void Collator::AppendSortKey(std::string_view s, std::u16string& Scratch, std::s
   const auto* text = reinterpret_cast<const UChar*>(Scratch.data());
   const auto length = static_cast<int32_t>(Scratch.size());
   uint8_t local[256];  // enough for the keys of all but very long extensions
-  const int32_t need = ucol_getSortKey(coll, text, length, local, static_cast<int32_t>(sizeof local));
+  const int32_t need =
+      ucol_getSortKey(coll, text, length, local, static_cast<int32_t>(sizeof local));
   if (need <= 0) return;
   if (need <= static_cast<int32_t>(sizeof local)) {
-    Out.append(reinterpret_cast<const char*>(local), static_cast<size_t>(need - 1));  // without the zero
+    Out.append(reinterpret_cast<const char*>(local),
+               static_cast<size_t>(need - 1));  // without the zero
     return;
   }
   const size_t base = Out.size();

@@ -105,7 +105,8 @@ std::string FormatFileSizeByDecimalExpansion(int64_t Bytes, const TNumberFormat&
   static const struct {
     long double divisor;
     const char* suffix;
-  } kUnits[] = {{1099511627776.0L, " TB"}, {1073741824.0L, " GB"}, {1048576.0L, " MB"}, {1024.0L, " KB"}};
+  } kUnits[] = {
+      {1099511627776.0L, " TB"}, {1073741824.0L, " GB"}, {1048576.0L, " MB"}, {1024.0L, " KB"}};
   const long double count = static_cast<long double>(Bytes);  // exact: 64-bit mantissa
   for (const auto& unit : kUnits) {
     const long double q = count / unit.divisor;
@@ -120,7 +121,8 @@ std::string FormatFileSize(int64_t Bytes, const TNumberFormat& f) {
   // rounding, and whole-number arithmetic gives the same text much faster.
   static const char* const kSuffix[] = {" KB", " MB", " GB", " TB"};
   if (Bytes < 1024) return FormatFileSizeByDecimalExpansion(Bytes, f);  // 0, Byte texts, negatives
-  if (Bytes >= (static_cast<int64_t>(10000) << 40)) return FormatFileSizeByDecimalExpansion(Bytes, f);
+  if (Bytes >= (static_cast<int64_t>(10000) << 40))
+    return FormatFileSizeByDecimalExpansion(Bytes, f);
   int unit = 0;
   while (unit < 3 && (Bytes >> (10 * (unit + 2))) != 0) ++unit;
   const unsigned shift = 10u * static_cast<unsigned>(unit + 1);

@@ -42,7 +42,8 @@ inline std::optional<std::string> RunUnprivileged(const std::function<std::strin
   }
   if (pid == 0) {
     close(fds[0]);
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) _exit(3);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
+      _exit(3);
     const std::string out = Body();
     size_t done = 0;
     while (done < out.size()) {

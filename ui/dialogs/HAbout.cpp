@@ -115,8 +115,8 @@ void TAboutBox::FormCreate() {
   ProductName->setText(LoadStr(res::SMakerName));
   uint16_t major = 0, minor = 0, release = 0, build = 0;
   GetFileVersion(executablePath_, major, minor, release, build);
-  Version->setText(QStringLiteral("Version %1.%2.%3 (build %4)")
-                       .arg(major).arg(minor).arg(release).arg(build));
+  Version->setText(
+      QStringLiteral("Version %1.%2.%3 (build %4)").arg(major).arg(minor).arg(release).arg(build));
   for (QLabel* label : {ProductName, Version, Copyright, Comments}) FitLabel(label);
   const QString icon = IconPathFor(executablePath_);
   if (QFileInfo::exists(icon)) LoadPicture(icon);

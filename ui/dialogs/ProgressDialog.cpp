@@ -45,12 +45,16 @@ QString TProgressDialog::ElapsedText(qint64 milliseconds) {
   const qint64 seconds = std::max<qint64>(milliseconds, 0) / 1000;
   const qint64 h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
   if (h > 0)
-    return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2:%3")
+        .arg(h)
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(s, 2, 10, QLatin1Char('0'));
   return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
 }
 
 void TProgressDialog::RefreshElapsed() {
-  lblElapsed->setText(FormatText(LoadStr(res::SProgressElapsed), {ElapsedText(elapsed_.elapsed())}));
+  lblElapsed->setText(
+      FormatText(LoadStr(res::SProgressElapsed), {ElapsedText(elapsed_.elapsed())}));
 }
 
 void TProgressDialog::reject() {

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "text/NumberFormat.h"
 #include "report/Reports.h"
+#include "text/NumberFormat.h"
 #include "text/Strings.h"
 #include "text/TextFormat.h"
 

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "text/DisplayText.h"
 #include "model/HCoreClasses.h"
+#include "text/DisplayText.h"
 #include "text/Strings.h"
 #include "text/TextFormat.h"
 
@@ -40,10 +40,10 @@ TScanProgressDialog::TScanProgressDialog(const TScanProgress& progress, QWidget*
 void TScanProgressDialog::Refresh() {
   const auto files = static_cast<int64_t>(progress_.Files.load(std::memory_order_relaxed));
   const auto folders = static_cast<int64_t>(progress_.Folders.load(std::memory_order_relaxed));
-  lblFiles->setText(FormatText(LoadStr(res::SProgressFiles),
-                               {QString::fromStdString(FormatGrouped(files))}));
-  lblFolders->setText(FormatText(LoadStr(res::SProgressFolders),
-                                 {QString::fromStdString(FormatGrouped(folders))}));
+  lblFiles->setText(
+      FormatText(LoadStr(res::SProgressFiles), {QString::fromStdString(FormatGrouped(files))}));
+  lblFolders->setText(
+      FormatText(LoadStr(res::SProgressFolders), {QString::fromStdString(FormatGrouped(folders))}));
   if (const THScanDir* dir = progress_.CurrentFolder.load(std::memory_order_acquire))
     folder_ = VisibleName(dir->Path());
   const int width = std::max(lblFolder->width(), lblFolder->minimumWidth());

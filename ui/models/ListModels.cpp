@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "text/DisplayText.h"
 #include "model/HCoreClasses.h"
+#include "text/DisplayText.h"
 
 namespace extscan {
 
@@ -53,11 +53,16 @@ QVariant TExtListModel::data(const QModelIndex& index, int role) const {
   if (!group) return {};
   if (role == Qt::DisplayRole) {
     switch (index.column()) {
-      case ColExt: return VisibleName(group->Ext);
-      case ColCount: return QString::number(group->Count());
-      case ColSize: return QString::fromStdString(FormatFileSize(group->GetTotalSize()));
-      case ColFileType: return QString::fromStdString(group->FileType);
-      default: return {};
+      case ColExt:
+        return VisibleName(group->Ext);
+      case ColCount:
+        return QString::number(group->Count());
+      case ColSize:
+        return QString::fromStdString(FormatFileSize(group->GetTotalSize()));
+      case ColFileType:
+        return QString::fromStdString(group->FileType);
+      default:
+        return {};
     }
   }
   if (role == Qt::TextAlignmentRole) {
@@ -71,11 +76,16 @@ QVariant TExtListModel::headerData(int section, Qt::Orientation orientation, int
   if (orientation != Qt::Horizontal) return {};
   if (role == Qt::DisplayRole) {
     switch (section) {
-      case ColExt: return QStringLiteral("File Extension");
-      case ColCount: return QStringLiteral("File Count");
-      case ColSize: return QStringLiteral("All File Size");
-      case ColFileType: return QStringLiteral("FileType");
-      default: return {};
+      case ColExt:
+        return QStringLiteral("File Extension");
+      case ColCount:
+        return QStringLiteral("File Count");
+      case ColSize:
+        return QStringLiteral("All File Size");
+      case ColFileType:
+        return QStringLiteral("FileType");
+      default:
+        return {};
     }
   }
   if (role == Qt::TextAlignmentRole) {
@@ -120,9 +130,12 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::ToolTipRole) return VisibleName(file->FullPath());
   if (role == Qt::DisplayRole) {
     switch (index.column()) {
-      case ColFullPath: return VisibleName(file->FullPath());
-      case ColSize: return QString::fromStdString(file->SizeText());
-      default: return {};
+      case ColFullPath:
+        return VisibleName(file->FullPath());
+      case ColSize:
+        return QString::fromStdString(file->SizeText());
+      default:
+        return {};
     }
   }
   if (role == Qt::TextAlignmentRole)
@@ -134,13 +147,15 @@ QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, in
   if (orientation != Qt::Horizontal) return {};
   if (role == Qt::DisplayRole) {
     switch (section) {
-      case ColFullPath: return QStringLiteral("File FullPath");
-      case ColSize: return QStringLiteral("File Size");
-      default: return {};
+      case ColFullPath:
+        return QStringLiteral("File FullPath");
+      case ColSize:
+        return QStringLiteral("File Size");
+      default:
+        return {};
     }
   }
-  if (role == Qt::TextAlignmentRole)
-    return static_cast<int>(section == ColSize ? kRight : kLeft);
+  if (role == Qt::TextAlignmentRole) return static_cast<int>(section == ColSize ? kRight : kLeft);
   return {};
 }
 

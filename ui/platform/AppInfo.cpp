@@ -12,8 +12,8 @@ namespace extscan {
 namespace {
 
 QString WithExtension(const QString& path, const char* extension) {
-  return QFile::decodeName(
-      QByteArray::fromStdString(extscan::WithExtension(QFile::encodeName(path).toStdString(), extension)));
+  return QFile::decodeName(QByteArray::fromStdString(
+      extscan::WithExtension(QFile::encodeName(path).toStdString(), extension)));
 }
 
 }  // namespace
@@ -26,7 +26,9 @@ QString ApplicationTitleFor(const QString& executablePath) {
   return name;
 }
 
-QString SettingsPathFor(const QString& executablePath) { return WithExtension(executablePath, ".ini"); }
+QString SettingsPathFor(const QString& executablePath) {
+  return WithExtension(executablePath, ".ini");
+}
 
 QString ChosenSettingsPathFor(const QString& executablePath) {
   return QFile::decodeName(QByteArray::fromStdString(

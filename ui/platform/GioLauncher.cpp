@@ -34,7 +34,8 @@ struct TGErrorHolder {
   QString Message() const { return Error ? QString::fromUtf8(Error->message) : QString(); }
 };
 
-constexpr char kSpreadsheetType[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+constexpr char kSpreadsheetType[] =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
 // The file's content type, from its name and, where that leaves doubt, its
 // first bytes; "application/octet-stream" when nothing is known.
@@ -51,8 +52,8 @@ std::string ContentTypeOf(const std::string& path) {
 // A program that serves the role: the default application of its content
 // type, else the first fallback program found on PATH.
 struct TProgram {
-  TGPtr<GAppInfo> App;     // a desktop application, or
-  TGString Executable;     // a program found on PATH
+  TGPtr<GAppInfo> App;  // a desktop application, or
+  TGString Executable;  // a program found on PATH
   QString Name;
   bool Found() const { return App || Executable; }
 };
@@ -69,7 +70,8 @@ bool IsOwnEntry(GAppInfo* app) {
 // The first application for the type other than extscan: the recommended
 // ones first, then any that takes the type; null when there is none.
 GAppInfo* OtherThanOwn(const std::string& type) {
-  for (GList* (*list)(const char*) : {g_app_info_get_recommended_for_type, g_app_info_get_all_for_type}) {
+  for (GList* (*list)(const char*) :
+       {g_app_info_get_recommended_for_type, g_app_info_get_all_for_type}) {
     GList* apps = list(type.c_str());
     GAppInfo* found = nullptr;
     for (GList* it = apps; it && !found; it = it->next) {
@@ -112,26 +114,32 @@ TProgram FindFor(TProgramRole role, const std::string& target) {
 
 const char* RoleContentType(TProgramRole role) {
   switch (role) {
-    case TProgramRole::TextEditor: return "text/plain";
-    case TProgramRole::FileManager: return "inode/directory";
-    case TProgramRole::Spreadsheet: return kSpreadsheetType;
+    case TProgramRole::TextEditor:
+      return "text/plain";
+    case TProgramRole::FileManager:
+      return "inode/directory";
+    case TProgramRole::Spreadsheet:
+      return kSpreadsheetType;
     case TProgramRole::FileDefault:
-    case TProgramRole::WebBrowser: break;
+    case TProgramRole::WebBrowser:
+      break;
   }
   return "";
 }
 
 const std::vector<const char*>& RoleFallbackPrograms(TProgramRole role) {
-  static const std::vector<const char*> editors = {"gnome-text-editor", "gedit", "kate",
-                                                   "kwrite", "mousepad", "pluma", "xed",
-                                                   "featherpad"};
+  static const std::vector<const char*> editors = {
+      "gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma", "xed", "featherpad"};
   static const std::vector<const char*> spreadsheets = {"libreoffice", "localc", "soffice",
                                                         "gnumeric", "onlyoffice-desktopeditors"};
   static const std::vector<const char*> none;
   switch (role) {
-    case TProgramRole::TextEditor: return editors;
-    case TProgramRole::Spreadsheet: return spreadsheets;
-    default: return none;
+    case TProgramRole::TextEditor:
+      return editors;
+    case TProgramRole::Spreadsheet:
+      return spreadsheets;
+    default:
+      return none;
   }
 }
 

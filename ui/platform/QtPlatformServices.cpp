@@ -16,9 +16,18 @@ void TQtMessageBoxes::Show(QWidget* parent, const TMessage& message) {
   QMessageBox::Icon icon = QMessageBox::Question;
   int kind = res::SKindQuestion;
   switch (message.Kind) {
-    case TMessageKind::Confirmation: icon = QMessageBox::Question; kind = res::SKindQuestion; break;
-    case TMessageKind::Warning: icon = QMessageBox::Warning; kind = res::SKindWarning; break;
-    case TMessageKind::Error: icon = QMessageBox::Critical; kind = res::SKindError; break;
+    case TMessageKind::Confirmation:
+      icon = QMessageBox::Question;
+      kind = res::SKindQuestion;
+      break;
+    case TMessageKind::Warning:
+      icon = QMessageBox::Warning;
+      kind = res::SKindWarning;
+      break;
+    case TMessageKind::Error:
+      icon = QMessageBox::Critical;
+      kind = res::SKindError;
+      break;
   }
   QMessageBox box(icon, message.Title, message.Text, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);

@@ -10,11 +10,11 @@ namespace {
 
 // Characters that are invisible or move the text around them.
 bool NeedsEscape(UChar32 c) {
-  return c < 0x20 || (c >= 0x7F && c < 0xA0)        // C0, DEL, C1
-         || c == 0x2028 || c == 0x2029               // line and paragraph separators
+  return c < 0x20 || (c >= 0x7F && c < 0xA0)           // C0, DEL, C1
+         || c == 0x2028 || c == 0x2029                 // line and paragraph separators
          || c == 0x061C || c == 0x200E || c == 0x200F  // bidirectional marks
-         || (c >= 0x202A && c <= 0x202E)             // embeddings and overrides
-         || (c >= 0x2066 && c <= 0x2069);            // isolates
+         || (c >= 0x202A && c <= 0x202E)               // embeddings and overrides
+         || (c >= 0x2066 && c <= 0x2069);              // isolates
 }
 
 void AppendHex(QString& out, const char* bytes, int32_t from, int32_t to) {
@@ -39,13 +39,23 @@ QString VisibleName(std::string_view bytes) {
     UChar32 c;
     U8_NEXT(s, i, n, c);  // c < 0: not valid UTF-8 (overlong forms and surrogates included)
     switch (c) {
-      case '\\': out += QLatin1String("\\\\"); continue;
-      case '\t': out += QLatin1String("\\t"); continue;
-      case '\n': out += QLatin1String("\\n"); continue;
-      case '\r': out += QLatin1String("\\r"); continue;
-      default: break;
+      case '\\':
+        out += QLatin1String("\\\\");
+        continue;
+      case '\t':
+        out += QLatin1String("\\t");
+        continue;
+      case '\n':
+        out += QLatin1String("\\n");
+        continue;
+      case '\r':
+        out += QLatin1String("\\r");
+        continue;
+      default:
+        break;
     }
-    if (c < 0 || NeedsEscape(c)) AppendHex(out, s, start, i);
+    if (c < 0 || NeedsEscape(c))
+      AppendHex(out, s, start, i);
     else {
       const auto u = static_cast<char32_t>(c);
       out += QString::fromUcs4(&u, 1);

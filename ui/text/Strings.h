@@ -10,7 +10,7 @@ inline constexpr int SSelectFolderCaption = 65280;  // folder picker caption
 inline constexpr int SRunAnalysisFirst = 65281;
 inline constexpr int SExcelNotInstalled = 65282;
 inline constexpr int SSelectFolderToAnalyse = 65283;
-inline constexpr int SSummary = 65284;              // "%s", "%8.0n", "%8.0n", "%s"
+inline constexpr int SSummary = 65284;  // "%s", "%8.0n", "%8.0n", "%s"
 inline constexpr int SNoDataForExcel = 65285;
 inline constexpr int SFileMissing = 65286;
 inline constexpr int SFolderMissing = 65287;
@@ -20,14 +20,14 @@ inline constexpr int SNotDefined = 65290;
 inline constexpr int SIgnored = 65291;
 inline constexpr int SMakerName = 65309;
 inline constexpr int SWindowTitle = 65310;
-inline constexpr int SElapsed = 65311;              // "%D"
+inline constexpr int SElapsed = 65311;  // "%D"
 
-inline constexpr int SScanCancelled = 65312;        // extra summary line after a cancel
+inline constexpr int SScanCancelled = 65312;  // extra summary line after a cancel
 inline constexpr int SProgressTitle = 65313;
-inline constexpr int SProgressFiles = 65314;        // "%s": grouped count
-inline constexpr int SProgressFolders = 65315;      // "%s": grouped count
+inline constexpr int SProgressFiles = 65314;    // "%s": grouped count
+inline constexpr int SProgressFolders = 65315;  // "%s": grouped count
 inline constexpr int SProgressCurrentFolder = 65316;
-inline constexpr int SProgressElapsed = 65317;      // "%s": m:ss
+inline constexpr int SProgressElapsed = 65317;  // "%s": m:ss
 inline constexpr int SProgressCancel = 65318;
 inline constexpr int SProgressCancelling = 65319;
 inline constexpr int SUnknownError = 65320;
@@ -44,7 +44,7 @@ inline constexpr int SCannotStart = 65326;
 inline constexpr int SFolderNotRemembered = 65327;
 
 inline constexpr int SReportProgressTitle = 65340;
-inline constexpr int SReportProgressRows = 65341;   // "%s", "%s": grouped counts
+inline constexpr int SReportProgressRows = 65341;  // "%s", "%s": grouped counts
 inline constexpr int SReportProgressSaving = 65342;
 
 // The About box's link: the address + text when no browser is found (a

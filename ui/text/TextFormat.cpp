@@ -73,9 +73,12 @@ QString FormatText(const QString& pattern, const std::vector<TFormatArg>& args) 
       out += Pad(digits, width, left);
     } else if (type == QLatin1Char('n')) {
       double value = 0;
-      if (const double* d = std::get_if<double>(&arg)) value = *d;
-      else if (const int64_t* v = std::get_if<int64_t>(&arg)) value = static_cast<double>(*v);
-      else throw EFormatError(pattern);
+      if (const double* d = std::get_if<double>(&arg))
+        value = *d;
+      else if (const int64_t* v = std::get_if<int64_t>(&arg))
+        value = static_cast<double>(*v);
+      else
+        throw EFormatError(pattern);
       // Only whole numbers are shown with "%n" here; other precisions are not
       // needed by any pattern of the table.
       if (precision != 0) throw EFormatError(pattern);

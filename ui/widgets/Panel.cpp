@@ -35,10 +35,14 @@ void TPanel::Arrange() {
     QRect r = item.Design;
     const bool left = item.Anchors & Qt::LeftEdge, right = item.Anchors & Qt::RightEdge;
     const bool top = item.Anchors & Qt::TopEdge, bottom = item.Anchors & Qt::BottomEdge;
-    if (right && left) r.setWidth(std::max(0, r.width() + dx));
-    else if (right) r.moveLeft(r.left() + dx);
-    if (bottom && top) r.setHeight(std::max(0, r.height() + dy));
-    else if (bottom) r.moveTop(r.top() + dy);
+    if (right && left)
+      r.setWidth(std::max(0, r.width() + dx));
+    else if (right)
+      r.moveLeft(r.left() + dx);
+    if (bottom && top)
+      r.setHeight(std::max(0, r.height() + dy));
+    else if (bottom)
+      r.moveTop(r.top() + dy);
     rects[i] = r;
     if (auto* button = qobject_cast<QAbstractButton*>(item.Child.data()))
       extra[i] = std::max(0, button->sizeHint().width() - r.width());
@@ -51,8 +55,9 @@ void TPanel::Arrange() {
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 0);
   // Left-anchored controls grow to the right, pushing those right of them.
-  std::sort(order.begin(), order.end(),
-            [this](int a, int b) { return children_[a].Design.left() < children_[b].Design.left(); });
+  std::sort(order.begin(), order.end(), [this](int a, int b) {
+    return children_[a].Design.left() < children_[b].Design.left();
+  });
   for (int i : order) {
     if ((children_[i].Anchors & Qt::RightEdge) || extra[i] == 0) continue;
     rects[i].setWidth(rects[i].width() + extra[i]);

@@ -15,18 +15,17 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include "dialogs/ScanProgressDialog.h"
+#include "ini/IniFile.h"
+#include "model/HCoreClasses.h"
+#include "models/ListModels.h"
 #include "platform/AppInfo.h"
 #include "text/DisplayText.h"
-#include "work/FreedMemory.h"
-#include "model/HCoreClasses.h"
-#include "ini/IniFile.h"
-#include "models/ListModels.h"
-#include "work/LongWork.h"
-#include "dialogs/ScanProgressDialog.h"
 #include "text/Strings.h"
+#include "work/FreedMemory.h"
+#include "work/LongWork.h"
 
 namespace extscan {
-
 
 namespace {
 

@@ -40,8 +40,8 @@ class TScanProgressDialog;
 
 // Fills the catalogue from a folder; THDsInfo::Scan unless a test puts
 // another in. Runs on a worker thread.
-using TScanFunction =
-    std::function<void(THDsInfo& catalogue, const std::string& folder, const TScanOptions& options)>;
+using TScanFunction = std::function<void(THDsInfo& catalogue, const std::string& folder,
+                                         const TScanOptions& options)>;
 
 // Makes the writer of one report's workbook.
 using TWorkbookWriterFactory = std::function<std::unique_ptr<IWorkbookWriter>()>;

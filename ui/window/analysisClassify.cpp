@@ -11,12 +11,12 @@
 
 #include <algorithm>
 
-#include "text/DisplayText.h"
+#include "ini/IniFile.h"
+#include "model/HCoreClasses.h"
+#include "models/ListModels.h"
 #include "rules/ExtLibrary.h"
 #include "rules/FileTypes.h"
-#include "model/HCoreClasses.h"
-#include "ini/IniFile.h"
-#include "models/ListModels.h"
+#include "text/DisplayText.h"
 #include "text/Strings.h"
 
 namespace extscan {
@@ -109,8 +109,7 @@ void TExtViewForm::aToggleFileExtExecute() {
     const std::string current = DsInfo->Items(rows.front())->FileType;
     const std::optional<std::string_view> next = NextFileType(current);
     if (!next) {
-      ShowMessage(TMessageKind::Confirmation, VisibleName(current) +
-                                                  LoadStr(res::SUndefinedType) +
+      ShowMessage(TMessageKind::Confirmation, VisibleName(current) + LoadStr(res::SUndefinedType) +
                                                   QStringLiteral(" aToggleFileExtExecute()"));
       return;
     }

@@ -5,9 +5,9 @@
 
 #include <QFile>
 
-#include "rules/FilterExport.h"
-#include "model/HCoreClasses.h"
 #include "ini/IniFile.h"
+#include "model/HCoreClasses.h"
+#include "rules/FilterExport.h"
 #include "text/DisplayText.h"
 #include "text/Strings.h"
 
@@ -24,9 +24,8 @@ void TExtViewForm::aExportINIExecute() {
       // The message breaks its line with a lone CR; a Qt message box needs a
       // line feed for that.
       ShowMessage(TMessageKind::Confirmation,
-                  VisibleName(undefined.Ext) + LoadStr(res::STypeOf) +
-                      VisibleName(undefined.Word) + LoadStr(res::SNotDefined) +
-                      QLatin1Char('\n') + LoadStr(res::SIgnored));
+                  VisibleName(undefined.Ext) + LoadStr(res::STypeOf) + VisibleName(undefined.Word) +
+                      LoadStr(res::SNotDefined) + QLatin1Char('\n') + LoadStr(res::SIgnored));
     }
     const std::optional<QString> target =
         env_.SaveDialog->GetSaveFileName(this, QStringLiteral("*.ini"));

@@ -9,10 +9,10 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
-#include "text/DisplayText.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
 #include "sys/PathParts.h"
+#include "text/DisplayText.h"
 #include "text/Strings.h"
 
 namespace extscan {
@@ -28,7 +28,6 @@ bool IsFolder(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
 
 }  // namespace
 

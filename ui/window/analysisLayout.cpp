@@ -4,29 +4,28 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QGuiApplication>
 #include <QIcon>
-#include <QScreen>
-#include <QShowEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "platform/AppInfo.h"
 #include "models/ListModels.h"
+#include "platform/AppInfo.h"
+#include "text/Strings.h"
 #include "widgets/Panel.h"
 #include "widgets/RowListView.h"
-#include "text/Strings.h"
 
 namespace extscan {
 
 namespace {
-
 
 // Window layout in pixels at 96 dpi.
 constexpr int kLeft = 490;
@@ -40,7 +39,6 @@ constexpr int kPanel3Height = 211;
 constexpr int kButtonColumnWidth = 100;
 const QColor kMoneyGreen(192, 220, 192);
 const QColor kSkyBlue(166, 202, 240);
-
 
 QPushButton* NewButton(const char* name) {
   auto* button = new QPushButton;
@@ -229,8 +227,8 @@ void TExtViewForm::BuildControls() {
 
   // Panel2: the extension list and the classification buttons.
   Panel2 = new TPanel(QStringLiteral("Panel2"), QSize(kClientWidth, middleHeight));
-  Panel6 = new TPanel(QStringLiteral("Panel6"),
-                      QSize(kClientWidth - kButtonColumnWidth, middleHeight));
+  Panel6 =
+      new TPanel(QStringLiteral("Panel6"), QSize(kClientWidth - kButtonColumnWidth, middleHeight));
   extModel_ = new TExtListModel(this);
   lstExt = new TRowListView;
   lstExt->setObjectName(QStringLiteral("lstExt"));
@@ -251,12 +249,13 @@ void TExtViewForm::BuildControls() {
     QAction* Action;
     int Left, Top;
   };
-  for (const TColumnButton& b : {TColumnButton{&Button1, "Button1", aSetASCII, 14, 4},
-                                 TColumnButton{&Button3, "Button3", aSetBinary, 14, 32},
-                                 TColumnButton{&Button4, "Button4", aSetIGNORE, 14, 61},
-                                 TColumnButton{&btnExclustion, "btnExclustion", aSetExclusion, 14, 91},
-                                 TColumnButton{&btnLoadLib, "btnLoadLib", aExtLibLoad, 14, 120},
-                                 TColumnButton{&btnSaveLib, "btnSaveLib", aExtLibSave, 14, 149}}) {
+  for (const TColumnButton& b :
+       {TColumnButton{&Button1, "Button1", aSetASCII, 14, 4},
+        TColumnButton{&Button3, "Button3", aSetBinary, 14, 32},
+        TColumnButton{&Button4, "Button4", aSetIGNORE, 14, 61},
+        TColumnButton{&btnExclustion, "btnExclustion", aSetExclusion, 14, 91},
+        TColumnButton{&btnLoadLib, "btnLoadLib", aExtLibLoad, 14, 120},
+        TColumnButton{&btnSaveLib, "btnSaveLib", aExtLibSave, 14, 149}}) {
     *b.Field = NewButton(b.Name);
     BindButton(*b.Field, b.Action);
     Panel7->Place(*b.Field, b.Left, b.Top, 75, 25);
@@ -269,8 +268,8 @@ void TExtViewForm::BuildControls() {
 
   // Panel3: the file list and the file buttons.
   Panel3 = new TPanel(QStringLiteral("Panel3"), QSize(kClientWidth, kPanel3Height));
-  Panel4 = new TPanel(QStringLiteral("Panel4"),
-                      QSize(kClientWidth - kButtonColumnWidth, kPanel3Height));
+  Panel4 =
+      new TPanel(QStringLiteral("Panel4"), QSize(kClientWidth - kButtonColumnWidth, kPanel3Height));
   subModel_ = new TFileListModel(this);
   lstSub = new TRowListView;
   lstSub->setObjectName(QStringLiteral("lstSub"));
@@ -287,9 +286,10 @@ void TExtViewForm::BuildControls() {
   subLayout->addWidget(lstSub);
   Panel5 = new TPanel(QStringLiteral("Panel5"), QSize(kButtonColumnWidth, kPanel3Height));
   Panel5->setFixedWidth(kButtonColumnWidth);
-  for (const TColumnButton& b : {TColumnButton{&Button2, "Button2", aShowNotepad, 14, 4},
-                                 TColumnButton{&btnLinkOpen, "btnLinkOpen", aShowLink, 14, 32},
-                                 TColumnButton{&btnShowFolder, "btnShowFolder", aShowFolder, 15, 60}}) {
+  for (const TColumnButton& b :
+       {TColumnButton{&Button2, "Button2", aShowNotepad, 14, 4},
+        TColumnButton{&btnLinkOpen, "btnLinkOpen", aShowLink, 14, 32},
+        TColumnButton{&btnShowFolder, "btnShowFolder", aShowFolder, 15, 60}}) {
     *b.Field = NewButton(b.Name);
     BindButton(*b.Field, b.Action);
     Panel5->Place(*b.Field, b.Left, b.Top, 75, 25);
@@ -332,11 +332,11 @@ void TExtViewForm::BuildControls() {
   connect(lstSub, &QTableView::doubleClicked, this, &TExtViewForm::aShowNotepadExecute);
   lstExt->installEventFilter(this);
 
-  const QWidget* order[] = {txtFolder,    btnFindExt,  btnExit,    btnAbout,       btnExcelAll,
-                            btnExcelExt,  btnExportINI, cbxlibAutoLoad, cbxLibAutoSave, BitBtn2,
-                            lstExt,       Button1,     Button3,    Button4,        btnSaveLib,
-                            btnLoadLib,   btnExclustion, lstSub,   Button2,        btnLinkOpen,
-                            btnShowFolder, Memo1};
+  const QWidget* order[] = {
+      txtFolder,    btnFindExt,     btnExit,        btnAbout,   btnExcelAll,   btnExcelExt,
+      btnExportINI, cbxlibAutoLoad, cbxLibAutoSave, BitBtn2,    lstExt,        Button1,
+      Button3,      Button4,        btnSaveLib,     btnLoadLib, btnExclustion, lstSub,
+      Button2,      btnLinkOpen,    btnShowFolder,  Memo1};
   for (size_t i = 1; i < std::size(order); ++i)
     setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
   txtFolder->setFocus();

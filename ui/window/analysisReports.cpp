@@ -12,14 +12,14 @@
 #include <ctime>
 #include <optional>
 
-#include "work/BackgroundWork.h"
-#include "model/HCoreClasses.h"
-#include "work/LongWork.h"
 #include "dialogs/ReportProgressDialog.h"
+#include "model/HCoreClasses.h"
 #include "report/Reports.h"
-#include "text/Strings.h"
-#include "work/WaitCursor.h"
 #include "report/xlsx/XlsxWorkbook.h"
+#include "text/Strings.h"
+#include "work/BackgroundWork.h"
+#include "work/LongWork.h"
+#include "work/WaitCursor.h"
 
 namespace extscan {
 
@@ -115,7 +115,8 @@ bool TExtViewForm::WriteReportFile(TReportKind kind, const std::string& file) {
     writer->Create(file);
     if (WriteReport(catalogue, kind, *writer, {&progress, &cancel})) writer->Close();
   });
-  RunWithProgress(work, dialog, [&dialog] { dialog.Refresh(); }, env_.ProgressDelayMs);
+  RunWithProgress(
+      work, dialog, [&dialog] { dialog.Refresh(); }, env_.ProgressDelayMs);
   // A cancel while the file was being saved still means: nothing is opened.
   return !cancel;
 }

@@ -4,23 +4,23 @@
 #include "window/analysis.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QItemSelection>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QLineEdit>
-#include <QCheckBox>
 #include <QTableView>
 
-#include "text/DisplayText.h"
-#include "work/FreedMemory.h"
-#include "model/HCoreClasses.h"
-#include "ini/IniFile.h"
-#include "work/LongWork.h"
-#include "models/ListModels.h"
 #include "dialogs/ScanProgressDialog.h"
-#include "work/ScanThread.h"
+#include "ini/IniFile.h"
+#include "model/HCoreClasses.h"
+#include "models/ListModels.h"
+#include "text/DisplayText.h"
 #include "text/Strings.h"
 #include "text/TextFormat.h"
+#include "work/FreedMemory.h"
+#include "work/LongWork.h"
+#include "work/ScanThread.h"
 #include "work/WaitCursor.h"
 
 namespace extscan {
@@ -56,13 +56,12 @@ void TExtViewForm::aFindExtExecute() {
       return;
     }
     FillExtList();
-    AppendToMemo(FormatText(
-        LoadStr(res::SSummary),
-        {VisibleName(folderBytes), static_cast<double>(DsInfo->Count()),
-         static_cast<double>(DsInfo->FileCount()),
-         QString::fromStdString(FormatFileSize(DsInfo->GetTotalSize()))}));
-    AppendToMemo(FormatText(LoadStr(res::SElapsed),
-                            {static_cast<int64_t>(TickDifference(start, env_.Clock->TickCount()))}));
+    AppendToMemo(FormatText(LoadStr(res::SSummary),
+                            {VisibleName(folderBytes), static_cast<double>(DsInfo->Count()),
+                             static_cast<double>(DsInfo->FileCount()),
+                             QString::fromStdString(FormatFileSize(DsInfo->GetTotalSize()))}));
+    AppendToMemo(FormatText(LoadStr(res::SElapsed), {static_cast<int64_t>(TickDifference(
+                                                        start, env_.Clock->TickCount()))}));
     if (cancelled) AppendToMemo(LoadStr(res::SScanCancelled));
     try {
       SaveLastFolder(folder);
@@ -98,7 +97,8 @@ bool TExtViewForm::RunScan(const std::string& folder) {
   // before they go, whatever way this call ends.
   TScanThread worker(env_.Scan, *DsInfo, folder, options);
   connect(&dialog, &TScanProgressDialog::cancelRequested, &worker, &TScanThread::Cancel);
-  RunWithProgress(worker, dialog, [&dialog] { dialog.Refresh(); }, env_.ProgressDelayMs);
+  RunWithProgress(
+      worker, dialog, [&dialog] { dialog.Refresh(); }, env_.ProgressDelayMs);
   ReleaseFreedMemory();  // what the walk used for itself
   return dialog.IsCancelRequested();
 }
@@ -137,8 +137,8 @@ void TExtViewForm::lstExtSelectItem(const QItemSelection& selected, const QItemS
       // the row it shows stays selected, or when no row is selected at all;
       // otherwise the list would show a row that is not selected, and it
       // takes the current row (or the first selected one) instead.
-      const bool shown = shownRow_ >= 0 && subModel_->Group() &&
-                         extModel_->Group(shownRow_) == subModel_->Group();
+      const bool shown =
+          shownRow_ >= 0 && subModel_->Group() && extModel_->Group(shownRow_) == subModel_->Group();
       if (!shown || selection->isRowSelected(shownRow_) || !selection->hasSelection()) return;
       row = currentSelected ? current.row() : selection->selectedRows().value(0).row();
     }

@@ -26,7 +26,8 @@ void TBackgroundWork::Start() {
       error_ = std::current_exception();
     }
     finished_ = true;
-    QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit finished(); }, Qt::QueuedConnection);
   });
 }
 

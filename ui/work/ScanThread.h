@@ -6,9 +6,9 @@
 #include <atomic>
 #include <string>
 
-#include "work/BackgroundWork.h"
 #include "model/HCoreClasses.h"
 #include "window/analysis.h"
+#include "work/BackgroundWork.h"
 
 namespace extscan {
 

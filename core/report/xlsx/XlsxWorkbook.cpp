@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr size_t kMaxCellChars = 32767;  // Excel's limit, which libxlsxwriter enforces
+constexpr size_t kMaxCellChars = 32767;          // Excel's limit, which libxlsxwriter enforces
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
 [[noreturn]] void Fail(const std::string& what, lxw_error error) {
@@ -39,10 +39,14 @@ size_t SequenceLength(std::string_view text, size_t at) {
   size_t length;
   uint32_t code;
   if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07;
-  else return 0;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2, code = lead & 0x1F;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3, code = lead & 0x0F;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4, code = lead & 0x07;
+  else
+    return 0;
   if (text.size() - at < length) return 0;
   for (size_t i = 1; i < length; ++i) {
     if ((byte(at + i) & 0xC0) != 0x80) return 0;
@@ -130,10 +134,12 @@ void TXlsxWorkbookWriter::AddSheet(const TSheetSetup& setup) {
   row_ = 0;
   for (size_t column = 0; column < setup.ColumnWidths.size(); ++column) {
     const auto col = static_cast<lxw_col_t>(column);
-    if (lxw_error error = worksheet_set_column(sheet_, col, col, setup.ColumnWidths[column], nullptr))
+    if (lxw_error error =
+            worksheet_set_column(sheet_, col, col, setup.ColumnWidths[column], nullptr))
       Fail("cannot set a column width", error);
   }
-  if (setup.FrozenRows > 0) worksheet_freeze_panes(sheet_, static_cast<lxw_row_t>(setup.FrozenRows), 0);
+  if (setup.FrozenRows > 0)
+    worksheet_freeze_panes(sheet_, static_cast<lxw_row_t>(setup.FrozenRows), 0);
 }
 
 void TXlsxWorkbookWriter::WriteRow(std::span<const TCell> cells) {

@@ -23,7 +23,6 @@ using extscan::TIniFile;
 const char kKeepMe[] = "; keep me\n[S]\r\nk=1\r\n\r\nodd line";
 const char kKeepMeWritten[] = "; keep me\n[S]\r\nk=2\r\n\r\nodd line";
 
-
 TEST_F(IniFileTest, FailedWriteThrowsAndLeavesEverythingAsItWas) {
   Put("ro.ini", kKeepMe);
   ASSERT_EQ(::chmod(Path("ro.ini").c_str(), 0444), 0);
@@ -64,13 +63,16 @@ TEST_F(IniFileTest, FolderWithoutWritePermissionWritesInPlace) {
   std::string outcome = RunAsTester([&] {
     std::string out = Outcome([&] { TIniFile(Path("locked/l.ini")).WriteString("S", "k", "2"); });
     out += " | " + Outcome([&] { TIniFile(Path("locked/ro.ini")).WriteString("S", "k", "2"); });
-    out += " | " + Outcome([&] { TIniFile(Path("locked/new.ini")).WriteStrings("S", {{"k", "2"}}); });
+    out += " | " + Outcome([&] {
+             TIniFile(Path("locked/new.ini")).WriteStrings("S", {{"k", "2"}});
+           });
     return out;
   });
-  EXPECT_EQ(outcome, "written | Unable to write to " + Path("locked/ro.ini") + " | Unable to write to " +
-                         Path("locked/new.ini"));
-  EXPECT_EQ(Snapshot(), (std::map<std::string, std::string>{
-                            {"locked", "<dir>"}, {"locked/l.ini", kKeepMeWritten}, {"locked/ro.ini", kKeepMe}}));
+  EXPECT_EQ(outcome, "written | Unable to write to " + Path("locked/ro.ini") +
+                         " | Unable to write to " + Path("locked/new.ini"));
+  EXPECT_EQ(Snapshot(), (std::map<std::string, std::string>{{"locked", "<dir>"},
+                                                            {"locked/l.ini", kKeepMeWritten},
+                                                            {"locked/ro.ini", kKeepMe}}));
   const struct stat after = Stat("locked/l.ini");
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_uid, before.st_uid);
@@ -98,7 +100,9 @@ TEST_F(IniFileTest, AnotherUsersFileNeverBecomesTheUsers) {
     const std::string path = Path("shared/other.ini");
     std::string outcome = RunAsTester([&] {
       std::string out = Outcome([&] { TIniFile(path).WriteString("S", "k", "2"); });
-      return out + " | " + Outcome([&] { TIniFile(path).WriteStrings("S", {{"k", "2"}, {"n", "3"}}); });
+      return out + " | " + Outcome([&] {
+               TIniFile(path).WriteStrings("S", {{"k", "2"}, {"n", "3"}});
+             });
     });
     if (c.written) {
       EXPECT_EQ(outcome, "written | written");
@@ -124,7 +128,8 @@ TEST_F(IniFileTest, HardLinkedFileIsWrittenInPlace) {
   TIniFile(Path("a.ini")).WriteString("S", "k", "2");
   TIniFile(Path("b.ini")).WriteStrings("S", {{"n", "3"}});
   const std::string expected = "; keep me\n[S]\r\nk=2\r\n\r\nodd line\r\nn=3\r\n";
-  EXPECT_EQ(Snapshot(), (std::map<std::string, std::string>{{"a.ini", expected}, {"b.ini", expected}}));
+  EXPECT_EQ(Snapshot(),
+            (std::map<std::string, std::string>{{"a.ini", expected}, {"b.ini", expected}}));
   const struct stat after = Stat("a.ini");
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_nlink, 2u);
@@ -145,8 +150,11 @@ std::string AclGivingUser1234ReadWrite() {
   const struct {
     uint16_t tag, perm;
     uint32_t id;
-  } entries[] = {{0x01, 6, kUndefinedId}, {0x02, 6, 1234}, {0x04, 4, kUndefinedId},
-                 {0x10, 6, kUndefinedId}, {0x20, 0, kUndefinedId}};
+  } entries[] = {{0x01, 6, kUndefinedId},
+                 {0x02, 6, 1234},
+                 {0x04, 4, kUndefinedId},
+                 {0x10, 6, kUndefinedId},
+                 {0x20, 0, kUndefinedId}};
   for (const auto& e : entries) {
     put(e.tag, 2);
     put(e.perm, 2);
@@ -166,9 +174,11 @@ TEST_F(IniFileTest, ReplacedFileKeepsExtendedAttributesAndAcl) {
   Put("x.ini", kKeepMe);
   const std::string path = Path("x.ini");
   if (::setxattr(path.c_str(), "user.origin", "hand made", 9, 0) != 0)
-    GTEST_SKIP() << "the temp folder's file system has no user extended attributes: " << std::strerror(errno);
+    GTEST_SKIP() << "the temp folder's file system has no user extended attributes: "
+                 << std::strerror(errno);
   const std::string acl = AclGivingUser1234ReadWrite();
-  const bool hasAcl = ::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+  const bool hasAcl =
+      ::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
   const struct stat before = Stat("x.ini");
   const std::optional<std::string> aclBefore = Attribute(path, "system.posix_acl_access");
 

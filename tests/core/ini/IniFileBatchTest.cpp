@@ -25,7 +25,9 @@ const std::string kLibIni = std::string("\xEF\xBB\xBF[Lib] ; the library\r\n") +
                             "[unclosed\r\n"
                             ".exe=\r\n"
                             "=nameless\r\n"
-                            ".long=" + std::string(3000, 'x') + "\r\n"
+                            ".long=" +
+                            std::string(3000, 'x') +
+                            "\r\n"
                             ".eq=a=b\r\n"
                             "\r\n"
                             "[Other]\r\n"
@@ -41,20 +43,21 @@ const std::string kLibIni = std::string("\xEF\xBB\xBF[Lib] ; the library\r\n") +
 TEST_F(IniFileTest, ReadSectionValuesGivesWhatReadStringGives) {
   Put("lib.ini", kLibIni);
   Put("orphan.ini", "orphan=1\r\n[A]\r\nx=1\r\n");
-  const KV lib = {{".txt", "ASCII"}, {".dll", "Binary"}, {".exe", ""},
-                  {"", "nameless"}, {".long", std::string(2047, 'x')}, {".eq", "a=b"}};
+  const KV lib = {{".txt", "ASCII"},
+                  {".dll", "Binary"},
+                  {".exe", ""},
+                  {"", "nameless"},
+                  {".long", std::string(2047, 'x')},
+                  {".eq", "a=b"}};
   struct Case {
     const char* file;
     const char* section;
     KV expected;
   } cases[] = {
       {"lib.ini", "Lib", lib},  // BOM, text after "]", first of a repeated section
-      {"lib.ini", " lib ", lib},
-      {"lib.ini", "Other", {{"k", "1"}}},
-      {"lib.ini", "Empty", {}},
-      {"lib.ini", "Last", {{"only", "no newline"}}},
-      {"lib.ini", "unclosed", {}},
-      {"lib.ini", "Missing", {}},
+      {"lib.ini", " lib ", lib},   {"lib.ini", "Other", {{"k", "1"}}},
+      {"lib.ini", "Empty", {}},    {"lib.ini", "Last", {{"only", "no newline"}}},
+      {"lib.ini", "unclosed", {}}, {"lib.ini", "Missing", {}},
       {"orphan.ini", "", {}},  // lines before the first header belong to no section
       {"absent.ini", "Lib", {}},
   };
@@ -96,15 +99,31 @@ TEST_F(IniFileTest, WriteStringsWritesWhatWritesOneAfterTheOtherWrite) {
     std::string section;
     KV values;
   } cases[] = {
-      {"replaced, added, repeated in the batch", kOddIni, "general",
-       {{"name", "Gamma"}, {"NEW", "1"}, {"dup", "x"}, {"Name", "Delta"}, {"new", "2"}, {" Spaced ", "v"}, {"e", ""}}},
-      {"added, then the last line without ending replaced", kOddIni, "Second Section", {{"New", "1"}, {"last", "v"}}},
+      {"replaced, added, repeated in the batch",
+       kOddIni,
+       "general",
+       {{"name", "Gamma"},
+        {"NEW", "1"},
+        {"dup", "x"},
+        {"Name", "Delta"},
+        {"new", "2"},
+        {" Spaced ", "v"},
+        {"e", ""}}},
+      {"added, then the last line without ending replaced",
+       kOddIni,
+       "Second Section",
+       {{"New", "1"}, {"last", "v"}}},
       {"replaced last line, then added", kOddIni, "Second Section", {{"last", "v"}, {"New", "1"}}},
       {"header with text after it", kOddIni, "NOTED", {{"m", "3"}, {"K", "2"}}},
       {"section added", kOddIni, "New", {{"a", "1"}, {"A", "2"}, {"b", ""}}},
-      {"keys that do not read back as themselves", kOddIni, "General",
+      {"keys that do not read back as themselves",
+       kOddIni,
+       "General",
        {{"a=b", "1"}, {";c", "2"}, {"[x]", "3"}, {"a", "4"}, {"a=b", "5"}, {"Name", "6"}}},
-      {"such keys in a new section", kOddIni, "Fresh", {{"a=b", "1"}, {"a", "2"}, {"#h", "3"}, {"a", "4"}}},
+      {"such keys in a new section",
+       kOddIni,
+       "Fresh",
+       {{"a=b", "1"}, {"a", "2"}, {"#h", "3"}, {"a", "4"}}},
       {"a section name that does not read back", kOddIni, "Odd]Name", {{"k", "1"}, {"k", "2"}}},
       {"empty file", std::string(), "S", {{"k", "1"}, {"K", "2"}}},
       {"only a BOM", std::string("\xEF\xBB\xBF"), "S", {{"k", "1"}}},

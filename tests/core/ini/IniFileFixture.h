@@ -20,8 +20,8 @@
 #include <sstream>
 #include <string>
 
-#include "ini/IniFile.h"
 #include "common/TempFolder.h"
+#include "ini/IniFile.h"
 
 namespace extscan_test {
 
@@ -76,7 +76,8 @@ class IniFileTest : public ::testing::Test {
   // Every entry below the folder with its content (or link target).
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> out;
-    for (auto it = fs::recursive_directory_iterator(dir_); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(dir_); it != fs::recursive_directory_iterator();
+         ++it) {
       std::string rel = it->path().lexically_relative(dir_).string();
       fs::file_status st = it->symlink_status();
       if (fs::is_symlink(st))
@@ -152,8 +153,8 @@ class IniFileTest : public ::testing::Test {
       ::close(pipeFds[0]);
       std::string result;
       const struct passwd* nobody = IsRoot() ? ::getpwnam("nobody") : nullptr;
-      if (IsRoot() && (nobody == nullptr || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
-                       ::setuid(nobody->pw_uid) != 0)) {
+      if (IsRoot() && (nobody == nullptr || ::setgroups(0, nullptr) != 0 ||
+                       ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) {
         result = "<cannot become nobody>";
       } else {
         try {
@@ -168,7 +169,8 @@ class IniFileTest : public ::testing::Test {
     ::close(pipeFds[1]);
     std::string result;
     char buf[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) result.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
+      result.append(buf, static_cast<size_t>(n));
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -185,7 +187,6 @@ class IniFileTest : public ::testing::Test {
       return e.what();
     }
   }
-
 };
 
 }  // namespace extscan_test

@@ -69,9 +69,9 @@ TEST_F(IniFileTest, LongValueIsCutAt2047BytesOnACharacterBoundary) {
       {3000, "", 2047},
       {2047, "", 2047},
       {2046, "", 2046},
-      {2046, "\xC3\xA9", 2046},          // 2-byte sequence across the cut
-      {2045, "\xC3\xA9", 2047},          // ends exactly at the cut
-      {2045, "\xE2\x82\xAC", 2045},      // 3-byte sequence across the cut
+      {2046, "\xC3\xA9", 2046},      // 2-byte sequence across the cut
+      {2045, "\xC3\xA9", 2047},      // ends exactly at the cut
+      {2045, "\xE2\x82\xAC", 2045},  // 3-byte sequence across the cut
       {2044, "\xE2\x82\xAC", 2047},
       {2044, "\xF0\x9F\x98\x80", 2044},  // 4-byte sequence across the cut
       {2043, "\xF0\x9F\x98\x80z", 2047},
@@ -81,13 +81,14 @@ TEST_F(IniFileTest, LongValueIsCutAt2047BytesOnACharacterBoundary) {
     if (c.tail.empty()) value = std::string(c.asciiBefore, 'a');
     Put("long.ini", "[S]\r\nk=" + value + "\r\n");
     std::string got = TIniFile(Path("long.ini")).ReadString("S", "k", "");
-    EXPECT_EQ(got, value.substr(0, c.expectedSize)) << c.asciiBefore << " + " << c.tail.size() << " bytes";
+    EXPECT_EQ(got, value.substr(0, c.expectedSize))
+        << c.asciiBefore << " + " << c.tail.size() << " bytes";
   }
 }
 
 TEST_F(IniFileTest, ReadIntegerAndBool) {
   struct Case {
-    const char* raw;  // as it stands after "k=" in the file
+    const char* raw;               // as it stands after "k=" in the file
     std::optional<int64_t> value;  // nullopt: not an integer, the default comes back
   } cases[] = {
       {"0", 0},
@@ -187,41 +188,128 @@ TEST_F(IniFileTest, WriteEditsOnlyWhatItMust) {
     bool batch;  // one WriteStrings call instead of one WriteString per key
     std::string after;
   } cases[] = {
-      {"in place, every other line kept", odd, "GENERAL", {{"name", "Gamma"}}, false,
+      {"in place, every other line kept",
+       odd,
+       "GENERAL",
+       {{"name", "Gamma"}},
+       false,
        replaced("Name = Alpha Beta \r\n", "name=Gamma\r\n")},
-      {"first of two duplicates", odd, "General", {{"dup", "x"}}, false, replaced("Dup=first\r\n", "dup=x\r\n")},
-      {"in place, last line without ending", odd, "second section", {{"LAST", "v"}}, false,
+      {"first of two duplicates",
+       odd,
+       "General",
+       {{"dup", "x"}},
+       false,
+       replaced("Dup=first\r\n", "dup=x\r\n")},
+      {"in place, last line without ending",
+       odd,
+       "second section",
+       {{"LAST", "v"}},
+       false,
        replaced("Last=no newline", "LAST=v\r\n")},
-      {"added before the blank line ahead of the next header", odd, "General", {{"New", "1"}}, false,
+      {"added before the blank line ahead of the next header",
+       odd,
+       "General",
+       {{"New", "1"}},
+       false,
        replaced("AfterJunk=still general\r\n", "AfterJunk=still general\r\nNew=1\r\n")},
-      {"added after a final line without ending", odd, "Second Section", {{"New", "1"}}, false,
+      {"added after a final line without ending",
+       odd,
+       "Second Section",
+       {{"New", "1"}},
+       false,
        odd + "\r\nNew=1\r\n"},
-      {"section appended after a final line without ending", odd, "Added", {{"k", "v"}}, false,
+      {"section appended after a final line without ending",
+       odd,
+       "Added",
+       {{"k", "v"}},
+       false,
        odd + "\r\n[Added]\r\nk=v\r\n"},
-      {"section appended", std::string("[A]\r\nx=1\r\n"), "B", {{"k", "v"}}, false, "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
-      {"missing file created", std::nullopt, "SECTION", {{"KEY", "VALUE"}}, false, "[SECTION]\r\nKEY=VALUE\r\n"},
+      {"section appended",
+       std::string("[A]\r\nx=1\r\n"),
+       "B",
+       {{"k", "v"}},
+       false,
+       "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+      {"missing file created",
+       std::nullopt,
+       "SECTION",
+       {{"KEY", "VALUE"}},
+       false,
+       "[SECTION]\r\nKEY=VALUE\r\n"},
       {"empty file", std::string(""), "S", {{"k", "v"}}, false, "[S]\r\nk=v\r\n"},
-      {"empty value kept as KEY=", std::string("[A]\r\nx=1\r\n"), "A", {{"x", ""}}, false, "[A]\r\nx=\r\n"},
+      {"empty value kept as KEY=",
+       std::string("[A]\r\nx=1\r\n"),
+       "A",
+       {{"x", ""}},
+       false,
+       "[A]\r\nx=\r\n"},
       {"empty value added", std::string("[A]\r\n"), "A", {{"y", ""}}, false, "[A]\r\ny=\r\n"},
-      {"LF-only lines stay LF", std::string(kLfIni), "a", {{"X", "9"}, {"w", "0"}}, false,
+      {"LF-only lines stay LF",
+       std::string(kLfIni),
+       "a",
+       {{"X", "9"}, {"w", "0"}},
+       false,
        "[A]\nX=9\r\ny = 2\nw=0\r\n\n[B]\nz=3\n"},
-      {"header only, then blank lines", std::string("[A]\r\n\r\n\r\n[B]\r\n"), "A", {{"k", "v"}}, false,
+      {"header only, then blank lines",
+       std::string("[A]\r\n\r\n\r\n[B]\r\n"),
+       "A",
+       {{"k", "v"}},
+       false,
        "[A]\r\nk=v\r\n\r\n\r\n[B]\r\n"},
-      {"trailing blank lines at the end of the file", std::string("[A]\r\nx=1\r\n\r\n \t\r\n"), "A", {{"y", "2"}},
-       false, "[A]\r\nx=1\r\ny=2\r\n\r\n \t\r\n"},
-      {"comment at the end of a section counts as content", std::string("[A]\r\nx=1\r\n; B follows\r\n\r\n[B]\r\n"),
-       "A", {{"y", "2"}}, false, "[A]\r\nx=1\r\n; B follows\r\ny=2\r\n\r\n[B]\r\n"},
-      {"first of two sections with one name", std::string("[A]\r\nx=1\r\n[B]\r\n[a]\r\ny=2\r\n"), "A",
-       {{"y", "3"}}, false, "[A]\r\nx=1\r\ny=3\r\n[B]\r\n[a]\r\ny=2\r\n"},
-      {"BOM kept", std::string(kBomIni), "First", {{"B", "2"}}, false, "\xEF\xBB\xBF[First]\r\nA=1\r\nB=2\r\n"},
-      {"only a BOM", std::string(kBomIni, 3), "S", {{"k", "v"}}, false, "\xEF\xBB\xBF[S]\r\nk=v\r\n"},
-      {"no quoting or escaping", std::string("[A]\r\n"), "A", {{"k", "\"a=b\" ;c"}}, false,
+      {"trailing blank lines at the end of the file",
+       std::string("[A]\r\nx=1\r\n\r\n \t\r\n"),
+       "A",
+       {{"y", "2"}},
+       false,
+       "[A]\r\nx=1\r\ny=2\r\n\r\n \t\r\n"},
+      {"comment at the end of a section counts as content",
+       std::string("[A]\r\nx=1\r\n; B follows\r\n\r\n[B]\r\n"),
+       "A",
+       {{"y", "2"}},
+       false,
+       "[A]\r\nx=1\r\n; B follows\r\ny=2\r\n\r\n[B]\r\n"},
+      {"first of two sections with one name",
+       std::string("[A]\r\nx=1\r\n[B]\r\n[a]\r\ny=2\r\n"),
+       "A",
+       {{"y", "3"}},
+       false,
+       "[A]\r\nx=1\r\ny=3\r\n[B]\r\n[a]\r\ny=2\r\n"},
+      {"BOM kept",
+       std::string(kBomIni),
+       "First",
+       {{"B", "2"}},
+       false,
+       "\xEF\xBB\xBF[First]\r\nA=1\r\nB=2\r\n"},
+      {"only a BOM",
+       std::string(kBomIni, 3),
+       "S",
+       {{"k", "v"}},
+       false,
+       "\xEF\xBB\xBF[S]\r\nk=v\r\n"},
+      {"no quoting or escaping",
+       std::string("[A]\r\n"),
+       "A",
+       {{"k", "\"a=b\" ;c"}},
+       false,
        "[A]\r\nk=\"a=b\" ;c\r\n"},
-      {"batch, key by key in order", std::string("[A]\r\nb=1\r\n\r\n[Z]\r\n"), "A",
-       {{"a", "x"}, {"b", "2"}, {"c", "3"}, {"A", "y"}}, true, "[A]\r\nb=2\r\nA=y\r\nc=3\r\n\r\n[Z]\r\n"},
-      {"batch into a new section", std::string("[A]\r\n"), "N", {{"p", "1"}, {"q", "2"}}, true,
+      {"batch, key by key in order",
+       std::string("[A]\r\nb=1\r\n\r\n[Z]\r\n"),
+       "A",
+       {{"a", "x"}, {"b", "2"}, {"c", "3"}, {"A", "y"}},
+       true,
+       "[A]\r\nb=2\r\nA=y\r\nc=3\r\n\r\n[Z]\r\n"},
+      {"batch into a new section",
+       std::string("[A]\r\n"),
+       "N",
+       {{"p", "1"}, {"q", "2"}},
+       true,
        "[A]\r\n[N]\r\np=1\r\nq=2\r\n"},
-      {"batch creates the file", std::nullopt, "N", {{"p", "1"}, {"q", "2"}}, true, "[N]\r\np=1\r\nq=2\r\n"},
+      {"batch creates the file",
+       std::nullopt,
+       "N",
+       {{"p", "1"}, {"q", "2"}},
+       true,
+       "[N]\r\np=1\r\nq=2\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -281,8 +369,9 @@ TEST_F(IniFileTest, WriteKeepsModeAndOwnerAndNewFilesFollowTheUmask) {
 TEST_F(IniFileTest, WriteFollowsSymlinksAndKeepsThem) {
   fs::create_directory(dir_ / "real");
   Put("real/target.ini", "[S]\n; note\nk=1\n");
-  fs::create_symlink("real/target.ini", dir_ / "link2");  // relative, resolved against the link's folder
-  fs::create_symlink(dir_ / "link2", dir_ / "link1");     // absolute, a chain of two
+  fs::create_symlink("real/target.ini",
+                     dir_ / "link2");  // relative, resolved against the link's folder
+  fs::create_symlink(dir_ / "link2", dir_ / "link1");  // absolute, a chain of two
   fs::create_symlink("real/later.ini", dir_ / "dangling");
 
   TIniFile(Path("link1")).WriteString("S", "k", "2");
@@ -312,7 +401,8 @@ TEST_F(IniFileTest, SectionLineWithTextAfterTheBracket) {
   ini.WriteString("GENERAL", "AUTOLOADLIB", "1");
   ini.WriteStrings("EXTLIB", {{".txt", "Binary"}, {".log", "ASCII"}});
   EXPECT_EQ(Get("t.ini"),
-            "[GENERAL] ; note\r\nLASTFIND=/b\r\nAUTOLOADLIB=1\r\n[EXTLIB]x\r\n.txt=Binary\r\n.log=ASCII\r\n");
+            "[GENERAL] ; "
+            "note\r\nLASTFIND=/b\r\nAUTOLOADLIB=1\r\n[EXTLIB]x\r\n.txt=Binary\r\n.log=ASCII\r\n");
 }
 
 // A CR or LF would split the written line in two, the second half becoming a
@@ -324,16 +414,16 @@ TEST_F(IniFileTest, LineBreakInSectionKeyOrValueIsRefused) {
     const char* key;
     const char* value;
   } cases[] = {
-      {"S", "k", "/home/a\nb"}, {"S", "k", "a\rb"},     {"S", "k", "ends\r\n"}, {"S", "k\n", "v"},
-      {"S", "\rk", "v"},        {"S\nT", "k", "v"},     {"\r", "k", "v"},       {"N", "k", "\n"},
+      {"S", "k", "/home/a\nb"}, {"S", "k", "a\rb"}, {"S", "k", "ends\r\n"}, {"S", "k\n", "v"},
+      {"S", "\rk", "v"},        {"S\nT", "k", "v"}, {"\r", "k", "v"},       {"N", "k", "\n"},
   };
   const auto before = Snapshot();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.section) + "/" + c.key + "=" + c.value));
     for (const char* file : {"s.ini", "absent.ini"}) {
       TIniFile ini(Path(file));
-      const std::string message =
-          "Unable to write to " + Path(file) + ": a line break cannot be stored in a section name, key or value";
+      const std::string message = "Unable to write to " + Path(file) +
+                                  ": a line break cannot be stored in a section name, key or value";
       try {
         ini.WriteString(c.section, c.key, c.value);
         ADD_FAILURE() << "no exception";
@@ -343,7 +433,8 @@ TEST_F(IniFileTest, LineBreakInSectionKeyOrValueIsRefused) {
       // One bad entry anywhere in a batch: nothing of it is written.
       EXPECT_THROW(ini.WriteStrings(c.section, {{"ok", "1"}, {c.key, c.value}, {"ok2", "2"}}),
                    extscan::EIniLineBreakError);
-      EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), EIniWriteError);  // also a write error
+      EXPECT_THROW(ini.WriteString(c.section, c.key, c.value),
+                   EIniWriteError);  // also a write error
     }
   }
   EXPECT_EQ(Snapshot(), before);

@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "text/Collation.h"
 #include "model/HCoreClasses.h"
+#include "text/Collation.h"
 
 namespace {
 
-std::unique_ptr<THExtInfo> Group(const std::string& ext, int files = 0, THFileStore* store = nullptr,
-                                 int64_t size = 1) {
+std::unique_ptr<THExtInfo> Group(const std::string& ext, int files = 0,
+                                 THFileStore* store = nullptr, int64_t size = 1) {
   auto g = std::make_unique<THExtInfo>();
   g->Ext = ext;
-  for (int i = 0; i < files; ++i) g->Add(store->NewItem(nullptr, std::string("f").append(std::to_string(i)), size));
+  for (int i = 0; i < files; ++i)
+    g->Add(store->NewItem(nullptr, std::string("f").append(std::to_string(i)), size));
   return g;
 }
 
@@ -105,7 +106,8 @@ TEST(Lists, IndexErrorsCarryTheIndex) {
   THDsInfo ds;
   for (auto call : std::vector<std::function<void()>>{
            [&] { g.Items(1); }, [&] { g.Items(-1); }, [&] { g.Delete(5); }, [&] { ds.Items(0); },
-           [&] { ds.Delete(3); }, [&] { ds.Exchange(0, 0); }, [&] { ds.InsertItem(2, "x", Group("x")); }}) {
+           [&] { ds.Delete(3); }, [&] { ds.Exchange(0, 0); },
+           [&] { ds.InsertItem(2, "x", Group("x")); }}) {
     EXPECT_THROW(call(), EListError);
   }
   try {
@@ -198,7 +200,8 @@ TEST(Catalogue, UnsortedAddAppendsAndIndexOfIsLinear) {
 TEST(Catalogue, SetSortedSortsOnceAndSortsAreIgnoredWhileSorted) {
   THFileStore store;
   THDsInfo ds;
-  for (auto [k, n] : std::vector<std::pair<const char*, int>>{{".m", 2}, {".b", 5}, {".z", 5}, {".a", 1}}) {
+  for (auto [k, n] :
+       std::vector<std::pair<const char*, int>>{{".m", 2}, {".b", 5}, {".z", 5}, {".a", 1}}) {
     auto g = Group(k, n, &store);
     ds.Add(g);
   }
@@ -210,14 +213,16 @@ TEST(Catalogue, SetSortedSortsOnceAndSortsAreIgnoredWhileSorted) {
   EXPECT_EQ(Keys(ds), (std::vector<std::string>{".a", ".b", ".m", ".z"})) << "ignored while sorted";
   ds.SetSorted(true);
   ds.SetSorted(false);
-  EXPECT_EQ(Keys(ds), (std::vector<std::string>{".a", ".b", ".m", ".z"})) << "switching off keeps order";
+  EXPECT_EQ(Keys(ds), (std::vector<std::string>{".a", ".b", ".m", ".z"}))
+      << "switching off keeps order";
   EXPECT_FALSE(ds.Sorted);
 }
 
 TEST(Catalogue, QuickSortOrdersManyKeys) {
   THDsInfo ds;
   std::vector<std::string> keys;
-  for (int i = 0; i < 300; ++i) keys.push_back(std::string(".").append(std::to_string((i * 7919) % 1000)));
+  for (int i = 0; i < 300; ++i)
+    keys.push_back(std::string(".").append(std::to_string((i * 7919) % 1000)));
   for (const auto& k : keys) {
     auto g = Group(k);
     ds.Add(g);
@@ -269,7 +274,8 @@ TEST(Collation, PosixLocalesMapToTheRootCollation) {
   struct {
     const char* lcAll;
     const char* expected;
-  } cases[] = {{"C", ""}, {"C.UTF-8", ""}, {"POSIX", ""}, {"ko_KR.UTF-8", "ko_KR"}, {"de_DE@euro", "de_DE"}};
+  } cases[] = {
+      {"C", ""}, {"C.UTF-8", ""}, {"POSIX", ""}, {"ko_KR.UTF-8", "ko_KR"}, {"de_DE@euro", "de_DE"}};
   for (const auto& c : cases) {
     setenv("LC_ALL", c.lcAll, 1);
     EXPECT_EQ(extscan::CollationLocaleFromEnvironment(), c.expected) << c.lcAll;
@@ -285,7 +291,7 @@ TEST(ExtensionKey, LastDotAndAsciiLowerCase) {
     const char* name;
     const char* key;
   } cases[] = {{"Report.TXT", ".txt"}, {"archive.tar.gz", ".gz"}, {".profile", ".profile"},
-               {"name.", "."},         {"Makefile", ""},           {"ÄBC.ÄÖ", ".ÄÖ"},
+               {"name.", "."},         {"Makefile", ""},          {"ÄBC.ÄÖ", ".ÄÖ"},
                {"x.ÄB", ".Äb"},        {"a.b\tC", ".b\tc"}};
   for (const auto& c : cases) EXPECT_EQ(ExtensionKey(c.name), c.key) << c.name;
 }

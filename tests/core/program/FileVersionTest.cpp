@@ -2,8 +2,8 @@
 // files without it, hand-made ELF files of every class and byte order, and
 // truncated and damaged copies (which must give false, never a crash or a
 // read past the end; the sanitizer build checks the latter).
-#include "program/FileVersion.h"
 #include "common/TempFolder.h"
+#include "program/FileVersion.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -66,7 +66,8 @@ class FileVersionTest : public ::testing::Test {
   std::string Put(const std::string& name, const TBytes& bytes) const {
     const std::string path = (dir_ / name).string();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 };
@@ -137,7 +138,8 @@ TBytes MakeElf(const TElfShape& shape, const TBytes& notes) {
     size_t Type, Offset, Size, Align;
   };
   const TEntryFields segment = shape.Is64 ? TEntryFields{0, 8, 32, 48} : TEntryFields{0, 4, 16, 28};
-  const TEntryFields section = shape.Is64 ? TEntryFields{4, 24, 32, 48} : TEntryFields{4, 16, 20, 32};
+  const TEntryFields section =
+      shape.Is64 ? TEntryFields{4, 24, 32, 48} : TEntryFields{4, 16, 20, 32};
   auto putEntry = [&](size_t at, const TEntryFields& f, uint32_t type) {
     PutWord(b, at + f.Type, type, 4, big);
     PutWord(b, at + f.Offset, noteAt, addr, big);
@@ -148,7 +150,7 @@ TBytes MakeElf(const TElfShape& shape, const TBytes& notes) {
   b.resize(noteAt);
   b.insert(b.end(), notes.begin(), notes.end());
   if (shape.WithSections) {
-    b.resize(shoff + 2 * shentsize, 0);  // section 0 stays null
+    b.resize(shoff + 2 * shentsize, 0);       // section 0 stays null
     putEntry(shoff + shentsize, section, 7);  // SHT_NOTE
   }
   return b;
@@ -197,8 +199,10 @@ TEST_F(FileVersionTest, NotesThatAreNotOursOrMalformedGiveFalse) {
       {"other type", Note("extscan", extscan::kVersionNoteType + 1, {1, 2, 3, 4}, false, 4)},
       {"three numbers", Note("extscan", extscan::kVersionNoteType, {1, 2, 3}, false, 4)},
       {"five numbers", Note("extscan", extscan::kVersionNoteType, {1, 2, 3, 4, 5}, false, 4)},
-      {"a number above 65535", Note("extscan", extscan::kVersionNoteType, {1, 65536, 3, 4}, false, 4)},
-      {"written in the other byte order", Note("extscan", extscan::kVersionNoteType, {1, 2, 3, 4}, true, 4)},
+      {"a number above 65535",
+       Note("extscan", extscan::kVersionNoteType, {1, 65536, 3, 4}, false, 4)},
+      {"written in the other byte order",
+       Note("extscan", extscan::kVersionNoteType, {1, 2, 3, 4}, true, 4)},
   };
   for (const TCase& c : cases) ExpectNone(Read(Put("case.elf", MakeElf(shape, c.Notes))), c.Name);
 
@@ -216,7 +220,8 @@ TEST_F(FileVersionTest, EveryTruncatedCopyGivesFalse) {
       // A file with only program headers ends with its notes; cutting into
       // them must give false as well.
       const TBytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
-      ExpectNone(Read(Put("cut.elf", cut)), std::string(shape.Name) + ", " + std::to_string(length) + " bytes");
+      ExpectNone(Read(Put("cut.elf", cut)),
+                 std::string(shape.Name) + ", " + std::to_string(length) + " bytes");
     }
   }
 }
@@ -282,7 +287,8 @@ TEST_F(FileVersionTest, RandomlyDamagedCopiesNeverGiveWrongNumbers) {
     for (int round = 0; round < 400; ++round) {
       TBytes damaged = whole;
       const int flips = 1 + static_cast<int>(random() % 6);
-      for (int i = 0; i < flips; ++i) damaged[random() % damaged.size()] = static_cast<unsigned char>(random());
+      for (int i = 0; i < flips; ++i)
+        damaged[random() % damaged.size()] = static_cast<unsigned char>(random());
       const TVersion v = Read(Put("fuzz.elf", damaged));
       const std::string what = std::string(shape.Name) + ", round " + std::to_string(round);
       if (!v.Found) {
@@ -305,8 +311,19 @@ TEST_F(FileVersionTest, SampleProgramBuiltWithTheNote) {
   // Truncated copies at a spread of lengths, including just short of the end.
   const TBytes whole = Load(sample);
   ASSERT_GT(whole.size(), 1000u);
-  std::vector<size_t> lengths = {0, 1, 4, 16, 52, 63, 64, 65, 200, 1000, whole.size() / 2,
-                                 whole.size() - 64, whole.size() - 1};
+  std::vector<size_t> lengths = {0,
+                                 1,
+                                 4,
+                                 16,
+                                 52,
+                                 63,
+                                 64,
+                                 65,
+                                 200,
+                                 1000,
+                                 whole.size() / 2,
+                                 whole.size() - 64,
+                                 whole.size() - 1};
   for (size_t length : lengths) {
     const TBytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
     ExpectNone(Read(Put("cut", cut)), "sample cut to " + std::to_string(length));
@@ -317,7 +334,8 @@ TEST_F(FileVersionTest, SampleProgramBuiltWithTheNote) {
   for (int round = 0; round < 300; ++round) {
     TBytes damaged = whole;
     for (int i = 0; i < 4; ++i) damaged[random() % 2048] = static_cast<unsigned char>(random());
-    for (int i = 0; i < 4; ++i) damaged[whole.size() - 1 - random() % 2048] = static_cast<unsigned char>(random());
+    for (int i = 0; i < 4; ++i)
+      damaged[whole.size() - 1 - random() % 2048] = static_cast<unsigned char>(random());
     const TVersion v = Read(Put("fuzz", damaged));
     if (!v.Found) ExpectNone(v, "round " + std::to_string(round));
   }

@@ -70,7 +70,8 @@ struct TRunner {
   }
 
   // ChooseSettingsPath as that user; nullopt when the child failed.
-  std::optional<std::string> Choose(const std::string& exe, const char* xdg, const char* home) const {
+  std::optional<std::string> Choose(const std::string& exe, const char* xdg,
+                                    const char* home) const {
     if (!AsNobody) return ChooseSettingsPath(exe, xdg, home);
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
@@ -80,8 +81,8 @@ struct TRunner {
       ::close(fds[0]);
       if (::setgid(Gid) != 0 || ::setuid(Uid) != 0) ::_exit(2);
       const std::string chosen = ChooseSettingsPath(exe, xdg, home);
-      const bool written = ::write(fds[1], chosen.data(), chosen.size()) ==
-                           static_cast<ssize_t>(chosen.size());
+      const bool written =
+          ::write(fds[1], chosen.data(), chosen.size()) == static_cast<ssize_t>(chosen.size());
       ::_exit(written ? 0 : 3);
     }
     ::close(fds[1]);
@@ -118,9 +119,11 @@ class SettingsLocationTest : public ::testing::Test {
   std::string& Exe() { return exe_; }
   std::string Beside() const { return (root_ / "bin" / "extscan.ini").string(); }
   // The bin folder as an installed program's folder: not writable for the user.
-  void MakeBinReadOnly() { fs::permissions(root_ / "bin", fs::perms::owner_read | fs::perms::owner_exec |
-                                                             fs::perms::group_read | fs::perms::group_exec |
-                                                             fs::perms::others_read | fs::perms::others_exec); }
+  void MakeBinReadOnly() {
+    fs::permissions(root_ / "bin", fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+  }
   void PutBesideFile() { std::ofstream(Beside()) << "[GENERAL]\r\n"; }
 
   fs::path root_;
@@ -173,7 +176,8 @@ TEST_F(SettingsLocationTest, ReadOnlyFolderWithoutTheFileUsesTheConfigurationFol
     EXPECT_EQ(st.st_mode & 0777, 0700u) << c.Name;
     EXPECT_EQ(st.st_uid, runner_.Uid) << c.Name;
     // Asked again, the same answer with the folder already there.
-    EXPECT_EQ(runner_.Choose(Exe(), c.Xdg ? c.Xdg->c_str() : nullptr, home.c_str()), chosen) << c.Name;
+    EXPECT_EQ(runner_.Choose(Exe(), c.Xdg ? c.Xdg->c_str() : nullptr, home.c_str()), chosen)
+        << c.Name;
   }
   EXPECT_FALSE(fs::exists(Beside()));
 }

@@ -31,8 +31,9 @@ class TRecordingWriter : public IWorkbookWriter {
     ++Rows;
     std::vector<std::string> row;
     for (const TCell& cell : cells)
-      row.push_back(cell.Kind == TCell::TKind::Number ? std::string("#").append(std::to_string(static_cast<int64_t>(cell.Number)))
-                                                      : cell.Text);
+      row.push_back(cell.Kind == TCell::TKind::Number
+                        ? std::string("#").append(std::to_string(static_cast<int64_t>(cell.Number)))
+                        : cell.Text);
     Sheets.back().push_back(row);
   }
   void Close() override { Closed = true; }
@@ -53,7 +54,8 @@ class TExampleCatalogue {
   TExampleCatalogue() {
     Catalogue.SetSorted(true);
     const THScanDir* data = Catalogue.Store().AddFolder("/data");
-    Add(".txt", {Catalogue.Store().NewItem(data, "a.txt", 1536), Catalogue.Store().NewItem(data, "b.txt", 100)});
+    Add(".txt", {Catalogue.Store().NewItem(data, "a.txt", 1536),
+                 Catalogue.Store().NewItem(data, "b.txt", 100)});
     Add(".log", {Catalogue.Store().NewItem(data, "c.log", 0)});
     Catalogue.SetFileType(".txt", "ASCII");
   }
@@ -67,10 +69,11 @@ class TExampleCatalogue {
   THDsInfo Catalogue;
 };
 
-const std::vector<std::string> kAllHeader = {"No", "File Extention", "File Count", "All File Size",
-                                             "File Type", "File Fullpath", "File Size"};
-const std::vector<std::string> kExtHeader = {"No", "File Extention", "File Count", "All File Size",
-                                             "All File Size Unit", "File Type"};
+const std::vector<std::string> kAllHeader = {
+    "No",        "File Extention", "File Count", "All File Size",
+    "File Type", "File Fullpath",  "File Size"};
+const std::vector<std::string> kExtHeader = {
+    "No", "File Extention", "File Count", "All File Size", "All File Size Unit", "File Type"};
 
 TEST(Reports, AllFilesReportRepeatsTheGroupFiguresOnEveryFileRow) {
   TExampleCatalogue example;
@@ -116,7 +119,8 @@ TEST(Reports, FilesWithoutExtensionGiveAnEmptyExtensionCell) {
   WriteReport(example.Catalogue, TReportKind::AllFiles, all);
   WriteReport(example.Catalogue, TReportKind::PerExtension, ext);
   // The empty key sorts first.
-  EXPECT_EQ(all.Sheets[0][1], (std::vector<std::string>{"#1", "", "#1", "2.0 KB", "", "/data/Makefile", "2.0 KB"}));
+  EXPECT_EQ(all.Sheets[0][1],
+            (std::vector<std::string>{"#1", "", "#1", "2.0 KB", "", "/data/Makefile", "2.0 KB"}));
   EXPECT_EQ(ext.Sheets[0][1], (std::vector<std::string>{"#1", "", "#1", "2.0", "KB", ""}));
   EXPECT_EQ(all.Sheets[0][2][0], "#2");
 }
@@ -134,7 +138,11 @@ TEST(Reports, TheSizeTextIsCutAtRunsOfBlanksAndControlCharacters) {
       {"MB", "MB", ""},
       {"", "", ""},
       {" \x1f ", "", ""},
-      {"1\xC2\xA0" "234.5 MB", "1\xC2\xA0" "234.5", "MB"},  // a no-break space is no blank
+      {"1\xC2\xA0"
+       "234.5 MB",
+       "1\xC2\xA0"
+       "234.5",
+       "MB"},  // a no-break space is no blank
   };
   for (const TCase& c : cases) {
     const auto [first, second] = CutSizeText(c.Text);
@@ -162,10 +170,8 @@ TEST(Reports, AFullSheetContinuesOnANewSheetWithTheHeaderRow) {
     int64_t Limit;  // rows per sheet, header included
     std::vector<size_t> SheetRows;
   } cases[] = {
-      {5, 3, {3, 3, 2}},
-      {4, 3, {3, 3}},  // exactly full: no empty sheet after it
-      {2, 3, {3}},
-      {3, 2, {2, 2, 2}},
+      {5, 3, {3, 3, 2}}, {4, 3, {3, 3}},  // exactly full: no empty sheet after it
+      {2, 3, {3}},       {3, 2, {2, 2, 2}},
       {3, 1, {2, 2, 2}},  // a sheet holds at least one data row
   };
   for (const TCase& c : cases) {
@@ -175,7 +181,8 @@ TEST(Reports, AFullSheetContinuesOnANewSheetWithTheHeaderRow) {
     auto group = std::make_unique<THExtInfo>();
     group->Ext = ".bin";
     for (int i = 0; i < c.Files; ++i)
-      group->Add(catalogue.Store().NewItem(dir, std::string("f").append(std::to_string(i)).append(".bin"), i));
+      group->Add(catalogue.Store().NewItem(
+          dir, std::string("f").append(std::to_string(i)).append(".bin"), i));
     catalogue.Add(group);
     TRecordingWriter writer;
     writer.Limit = c.Limit;
@@ -188,8 +195,9 @@ TEST(Reports, AFullSheetContinuesOnANewSheetWithTheHeaderRow) {
       for (size_t r = 1; r < sheet.size(); ++r) {
         EXPECT_EQ(sheet[r][5], std::string("/d/f").append(std::to_string(next++)).append(".bin"));
         // The group's figures on every one of its rows, whatever the sheet.
-        EXPECT_EQ(std::vector<std::string>(sheet[r].begin(), sheet[r].begin() + 5),
-                  std::vector<std::string>(writer.Sheets[0][1].begin(), writer.Sheets[0][1].begin() + 5));
+        EXPECT_EQ(
+            std::vector<std::string>(sheet[r].begin(), sheet[r].begin() + 5),
+            std::vector<std::string>(writer.Sheets[0][1].begin(), writer.Sheets[0][1].begin() + 5));
       }
     }
     EXPECT_EQ(rows, c.SheetRows) << c.Files << " files, " << c.Limit << " rows per sheet";
@@ -210,7 +218,8 @@ TEST(Reports, CancelStopsBeforeTheNextRowAndAWriterErrorPassesThrough) {
   std::atomic<bool> cancel{true};
   TRecordingWriter cancelled;
   TReportProgress progress;
-  EXPECT_FALSE(WriteReport(example.Catalogue, TReportKind::AllFiles, cancelled, {&progress, &cancel}));
+  EXPECT_FALSE(
+      WriteReport(example.Catalogue, TReportKind::AllFiles, cancelled, {&progress, &cancel}));
   EXPECT_EQ(cancelled.Rows, 0);
   EXPECT_EQ(progress.RowsWritten.load(), 0);
 
@@ -225,7 +234,8 @@ TEST(ReportFiles, TheNameSaysWhichReportAndWhen) {
   tzset();
   const std::time_t when = 1798040700;  // 2026-12-23 15:45:00 UTC
   EXPECT_EQ(ReportFileName(TReportKind::AllFiles, when), "extscan-all-20261223-154500.xlsx");
-  EXPECT_EQ(ReportFileName(TReportKind::PerExtension, when + 1), "extscan-ext-20261223-154501.xlsx");
+  EXPECT_EQ(ReportFileName(TReportKind::PerExtension, when + 1),
+            "extscan-ext-20261223-154501.xlsx");
 }
 
 TEST(ReportFiles, EachRunGetsAFreshPrivateFolderBelowTheTemporaryFolder) {
@@ -239,7 +249,10 @@ TEST(ReportFiles, EachRunGetsAFreshPrivateFolderBelowTheTemporaryFolder) {
   EXPECT_EQ(ReportBaseFolder(), "/tmp");
   setenv("TMPDIR", "/no/such/folder", 1);
   EXPECT_EQ(ReportBaseFolder(), "/tmp");
-  if (savedTmp) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
+  if (savedTmp)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 
   const std::string first = MakePrivateReportFolder(base);
   const std::string second = MakePrivateReportFolder(std::string(base) + "/");

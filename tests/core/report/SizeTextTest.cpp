@@ -43,8 +43,8 @@ TEST(FormatFileSize, WorkedResultsAndUnitBoundaries) {
 
 TEST(FormatFileSize, HalfTenthsRoundAwayFromZeroAtEveryUnit) {
   // x.x5 exactly representable: 0.25 * 2^k steps.
-  EXPECT_EQ(FormatFileSize(1024 * 2 + 256 + 512 * 0 + 0, kEnglish), "2.3 KB");  // 2.25
-  EXPECT_EQ(FormatFileSize(1048576LL * 3 + 262144, kEnglish), "3.3 MB");        // 3.25
+  EXPECT_EQ(FormatFileSize(1024 * 2 + 256 + 512 * 0 + 0, kEnglish), "2.3 KB");    // 2.25
+  EXPECT_EQ(FormatFileSize(1048576LL * 3 + 262144, kEnglish), "3.3 MB");          // 3.25
   EXPECT_EQ(FormatFileSize(1073741824LL * 7 + 805306368LL, kEnglish), "7.8 GB");  // 7.75
   EXPECT_EQ(FormatFileSize(1024LL * 999 + 972, kEnglish), "999.9 KB");            // 999.949...
   EXPECT_EQ(FormatFileSize(1024LL * 999 + 973, kEnglish), "1,000.0 KB");          // 999.950...
@@ -97,9 +97,8 @@ TEST(FormatNumberField, RightAlignsGroupedIntegersInTheField) {
     double value;
     const char* text;
   } cases[] = {
-      {0, "       0"},   {3, "       3"},         {1234, "   1,234"},
-      {12345678, "12,345,678"}, {2.5, "       3"}, {-2.5, "      -3"},
-      {999999, " 999,999"},
+      {0, "       0"},   {3, "       3"},    {1234, "   1,234"},   {12345678, "12,345,678"},
+      {2.5, "       3"}, {-2.5, "      -3"}, {999999, " 999,999"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatNumberField(c.value, 8, kEnglish), c.text) << c.value;
   // The field counts characters, not bytes.

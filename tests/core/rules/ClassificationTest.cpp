@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
+#include "ini/IniFile.h"
+#include "model/HCoreClasses.h"
 #include "rules/ExtLibrary.h"
 #include "rules/FileTypes.h"
 #include "rules/FilterExport.h"
-#include "model/HCoreClasses.h"
-#include "ini/IniFile.h"
 #include "sys/PathParts.h"
-#include "common/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace extscan;
@@ -25,7 +25,8 @@ using namespace extscan;
 namespace {
 
 // A catalogue holding the given (Ext, FileType) entries in this order.
-std::unique_ptr<THDsInfo> Catalogue(const std::vector<std::pair<std::string, std::string>>& entries) {
+std::unique_ptr<THDsInfo> Catalogue(
+    const std::vector<std::pair<std::string, std::string>>& entries) {
   auto ds = std::make_unique<THDsInfo>();
   for (const auto& [ext, word] : entries) {
     auto group = std::make_unique<THExtInfo>();
@@ -63,8 +64,10 @@ TEST(FileTypes, ToggleCycleAndUnknownWords) {
     std::string current;
     std::optional<std::string> next;
   } cases[] = {
-      {"ASCII", "Binary"}, {"Binary", "Ignore"}, {"Ignore", ""},   {"", "ASCII"},
-      {"ascii", {}},       {"BINARY", {}},       {"Text", {}},     {"ASCII ", {}},
+      {"ASCII", "Binary"}, {"Binary", "Ignore"},
+      {"Ignore", ""},      {"", "ASCII"},
+      {"ascii", {}},       {"BINARY", {}},
+      {"Text", {}},        {"ASCII ", {}},
       {" ", {}},           {std::string("ASCII\0", 6), {}},
   };
   for (const Case& c : cases) {
@@ -176,10 +179,16 @@ TEST(FilterExport, ListsFollowTheCatalogueAndNameUndefinedWords) {
       {"empty catalogue", {}, "", "", "", {}},
       {"three words",
        {{".exe", "Binary"}, {".log", "ASCII"}, {".tmp", ""}, {".txt", "ASCII"}},
-       "*.log;*.txt;", "*.exe;", "", {}},
+       "*.log;*.txt;",
+       "*.exe;",
+       "",
+       {}},
       {"undefined words are named and left out",
        {{".bak", "Ignore"}, {".c", "ascii"}, {".h", "Text"}, {".o", "Binary"}},
-       "", "*.o;", "*.bak;", {".c=ascii", ".h=Text"}},
+       "",
+       "*.o;",
+       "*.bak;",
+       {".c=ascii", ".h=Text"}},
       {"the empty extension is never exported", {{"", "ASCII"}, {"", "odd"}}, "", "", "", {}},
   };
   for (const Case& c : cases) {
@@ -203,21 +212,29 @@ TEST_F(LibraryFiles, FilterFileIsWrittenInKeyOrderAndKeepsEverythingElse) {
   const std::string fresh = Path("filter");  // no extension is added
   TIniFile file(fresh);
   WriteFilterFile(file, lists);
-  EXPECT_EQ(Read(fresh), "[FILEEXT]\r\nASCII=*.ini;*.log;*.txt;\r\nBinary=*.dll;*.exe;\r\nIgnore=\r\n");
+  EXPECT_EQ(Read(fresh),
+            "[FILEEXT]\r\nASCII=*.ini;*.log;*.txt;\r\nBinary=*.dll;*.exe;\r\nIgnore=\r\n");
 
   const std::string existing = Path("extscan.ini");
-  Write(existing, "[GENERAL]\r\nLASTFIND=/d\r\n[fileext]\r\nignore=*.old;\r\nOther=1\r\n\r\n[EXTLIB]\r\n.a=ASCII\r\n");
+  Write(existing,
+        "[GENERAL]\r\nLASTFIND=/"
+        "d\r\n[fileext]\r\nignore=*.old;\r\nOther=1\r\n\r\n[EXTLIB]\r\n.a=ASCII\r\n");
   TIniFile settings(existing);
   WriteFilterFile(settings, lists);
-  EXPECT_EQ(Read(existing),
-            "[GENERAL]\r\nLASTFIND=/d\r\n[fileext]\r\nIgnore=\r\nOther=1\r\nASCII=*.ini;*.log;*.txt;\r\n"
-            "Binary=*.dll;*.exe;\r\n\r\n[EXTLIB]\r\n.a=ASCII\r\n");
+  EXPECT_EQ(
+      Read(existing),
+      "[GENERAL]\r\nLASTFIND=/d\r\n[fileext]\r\nIgnore=\r\nOther=1\r\nASCII=*.ini;*.log;*.txt;\r\n"
+      "Binary=*.dll;*.exe;\r\n\r\n[EXTLIB]\r\n.a=ASCII\r\n");
 }
 
 TEST(PathParts, FolderOfAPath) {
   const std::pair<std::string, std::string> cases[] = {
-      {"/data/docs/a.txt", "/data/docs"}, {"/readme.txt", "/"}, {"/", "/"},
-      {"name.txt", "."},                  {"sub/a b.txt", "sub"}, {"/d/\xff\xfe/x", "/d/\xff\xfe"},
+      {"/data/docs/a.txt", "/data/docs"},
+      {"/readme.txt", "/"},
+      {"/", "/"},
+      {"name.txt", "."},
+      {"sub/a b.txt", "sub"},
+      {"/d/\xff\xfe/x", "/d/\xff\xfe"},
       {"/data/dir/", "/data/dir"},
   };
   for (const auto& [path, folder] : cases) EXPECT_EQ(FolderOfPath(path), folder) << path;

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/HCoreClasses.h"
 #include "common/TempFolder.h"
+#include "model/HCoreClasses.h"
 
 namespace scantest {
 
@@ -91,7 +91,8 @@ inline Flat Flatten(const THDsInfo& ds) {
     THExtInfo* g = ds.Items(i);
     f.exts.push_back(g->Ext);
     f.files.emplace_back();
-    for (const THFileItem* item : g->FileList) f.files.back().emplace_back(item->FullPath(), item->Size());
+    for (const THFileItem* item : g->FileList)
+      f.files.back().emplace_back(item->FullPath(), item->Size());
   }
   return f;
 }
@@ -138,8 +139,8 @@ class TFixtureRandom {
 
 // Count nested folders Prefix0, Prefix1 ... each made in a random one of the
 // folders before it; returns their paths below the root, the root ("") first.
-inline std::vector<std::string> MakeNestedFolders(const TempTree& t, int Count, const std::string& Prefix,
-                                                  TFixtureRandom& rnd) {
+inline std::vector<std::string> MakeNestedFolders(const TempTree& t, int Count,
+                                                  const std::string& Prefix, TFixtureRandom& rnd) {
   std::vector<std::string> dirs = {""};
   for (int i = 0; i < Count; ++i) {
     const std::string parent = dirs[rnd(dirs.size())];

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "model/HCoreClasses.h"
-#include "core/scan/ScanFixtures.h"
 #include "common/Unprivileged.h"
+#include "core/scan/ScanFixtures.h"
+#include "model/HCoreClasses.h"
 
 namespace {
 
@@ -34,19 +34,27 @@ TEST(ScanListing, FolderThatCanBeListedButNotSearchedFilesItsNamesWithSizeZero) 
   ASSERT_TRUE(got) << error;
   std::vector<std::string> txt = {t.Path("listonly/a.txt") + "=0", t.Path("seen.txt") + "=7"};
   // The two .txt files are in listing order; put the expected lines in that order.
-  if (got->find(t.Path("seen.txt")) < got->find(t.Path("listonly/a.txt"))) std::swap(txt[0], txt[1]);
-  EXPECT_EQ(*got, "[.dat] " + t.Path("listonly/B.DAT") + "=0\n[.txt] " + txt[0] + " " + txt[1] + "\n");
+  if (got->find(t.Path("seen.txt")) < got->find(t.Path("listonly/a.txt")))
+    std::swap(txt[0], txt[1]);
+  EXPECT_EQ(*got,
+            "[.dat] " + t.Path("listonly/B.DAT") + "=0\n[.txt] " + txt[0] + " " + txt[1] + "\n");
 }
 
 // The walk makes each key with ExtensionKey, the function the reference walk
 // uses: names where a hand-made key could go wrong.
 TEST(ScanListing, EveryKeyIsTheExtensionKeyOfTheListedName) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"Report.TXT", ".txt"},      {"archive.tar.GZ", ".gz"}, {".profile", ".profile"},
-      {"name.", "."},              {"Makefile", ""},          {"a.b.C.d", ".d"},
+      {"Report.TXT", ".txt"},
+      {"archive.tar.GZ", ".gz"},
+      {".profile", ".profile"},
+      {"name.", "."},
+      {"Makefile", ""},
+      {"a.b.C.d", ".d"},
       {"x.\xc3\x84Z", ".\xc3\x84z"},  // non-ASCII letters keep their case, ASCII ones do not
-      {"y.[@`{Z", ".[@`{z"},       // the neighbours of A-Z and a-z stay as they are
-      {"dot.\xff\xfe", ".\xff\xfe"}, {"..", "."},               {"..hidden", ".hidden"},
+      {"y.[@`{Z", ".[@`{z"},          // the neighbours of A-Z and a-z stay as they are
+      {"dot.\xff\xfe", ".\xff\xfe"},
+      {"..", "."},
+      {"..hidden", ".hidden"},
   };
   std::string buffer = "left over";
   for (const auto& [name, key] : cases) {
@@ -64,7 +72,8 @@ TEST(ScanListing, EveryKeyIsTheExtensionKeyOfTheListedName) {
   for (int32_t g = 0; g < ds.Count(); ++g) {
     for (int32_t i = 0; i < ds.Items(g)->Count(); ++i) {
       const THFileItem* item = ds.Items(g)->Items(i);
-      EXPECT_EQ(ds.CompareStrings(ds.Items(g)->Ext, ExtensionKey(item->Name())), 0) << item->FullPath();
+      EXPECT_EQ(ds.CompareStrings(ds.Items(g)->Ext, ExtensionKey(item->Name())), 0)
+          << item->FullPath();
       ++files;
     }
   }

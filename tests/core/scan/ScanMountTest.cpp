@@ -45,10 +45,14 @@ std::string EnterNamespace(const std::string& folder) {
   if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
     return Failed(errno == ENOSPC ? "unshare (at the limit user.max_user_namespaces)"
                                   : "unshare(CLONE_NEWUSER | CLONE_NEWNS)");
-  if (!WriteText("/proc/self/setgroups", "deny") && errno != ENOENT) return Failed("/proc/self/setgroups");
-  if (!WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")) return Failed("/proc/self/uid_map");
-  if (!WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) return Failed("/proc/self/gid_map");
-  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return Failed("making / private");
+  if (!WriteText("/proc/self/setgroups", "deny") && errno != ENOENT)
+    return Failed("/proc/self/setgroups");
+  if (!WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1"))
+    return Failed("/proc/self/uid_map");
+  if (!WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+    return Failed("/proc/self/gid_map");
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return Failed("making / private");
   if (mount("none", folder.c_str(), "tmpfs", 0, "size=8m") != 0) return Failed("mount -t tmpfs");
   return "";
 }
@@ -83,18 +87,24 @@ void RunInMountNamespace(const std::function<std::string(const std::string&)>& b
   close(fds[1]);
   std::string message;
   char buf[512];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) message.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+    message.append(buf, static_cast<size_t>(n));
   close(fds[0]);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   rmdir(folder.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << "the child died with signal " << WTERMSIG(status)
-                                 << (WTERMSIG(status) == SIGALRM ? " (the scan did not end within a minute)" : "");
-  if (WEXITSTATUS(status) == kCannotRun) GTEST_SKIP() << "no user and mount namespace here: " << message;
+                                 << (WTERMSIG(status) == SIGALRM
+                                         ? " (the scan did not end within a minute)"
+                                         : "");
+  if (WEXITSTATUS(status) == kCannotRun)
+    GTEST_SKIP() << "no user and mount namespace here: " << message;
   EXPECT_EQ(WEXITSTATUS(status), 0) << message;
 }
 
-std::string MakeDir(const std::string& path) { return mkdir(path.c_str(), 0755) == 0 ? "" : Failed(path); }
+std::string MakeDir(const std::string& path) {
+  return mkdir(path.c_str(), 0755) == 0 ? "" : Failed(path);
+}
 
 std::string MakeFile(const std::string& path) {
   const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
@@ -104,7 +114,8 @@ std::string MakeFile(const std::string& path) {
 }
 
 std::string MountTmpfs(const std::string& path) {
-  return mount("none", path.c_str(), "tmpfs", 0, "size=1m") == 0 ? "" : Failed("mount -t tmpfs " + path);
+  return mount("none", path.c_str(), "tmpfs", 0, "size=1m") == 0 ? ""
+                                                                 : Failed("mount -t tmpfs " + path);
 }
 
 // The full paths of every file the scan filed, sorted.
@@ -130,7 +141,8 @@ std::string Expect(const std::vector<std::string>& got, const std::vector<std::s
 
 TEST(ScanMounts, BindMountLoopIsNotEnteredAgain) {
   RunInMountNamespace([](const std::string& root) {
-    for (const std::string& e : {MakeDir(root + "/a"), MakeFile(root + "/a/x.one"), MakeDir(root + "/a/loop")})
+    for (const std::string& e :
+         {MakeDir(root + "/a"), MakeFile(root + "/a/x.one"), MakeDir(root + "/a/loop")})
       if (!e.empty()) return e;
     if (mount(root.c_str(), (root + "/a/loop").c_str(), nullptr, MS_BIND, nullptr) != 0)
       return Failed("bind mount");
@@ -142,9 +154,10 @@ TEST(ScanMounts, BindMountLoopIsNotEnteredAgain) {
 // all with inode 1, on three devices. None of them is a loop.
 TEST(ScanMounts, NestedFileSystemsWithTheSameRootInodeAreAllWalked) {
   RunInMountNamespace([](const std::string& root) {
-    for (const std::string& e : {MakeFile(root + "/top.x"), MakeDir(root + "/a"), MountTmpfs(root + "/a"),
-                                 MakeFile(root + "/a/one.x"), MakeDir(root + "/a/b"), MountTmpfs(root + "/a/b"),
-                                 MakeFile(root + "/a/b/two.x")})
+    for (const std::string& e :
+         {MakeFile(root + "/top.x"), MakeDir(root + "/a"), MountTmpfs(root + "/a"),
+          MakeFile(root + "/a/one.x"), MakeDir(root + "/a/b"), MountTmpfs(root + "/a/b"),
+          MakeFile(root + "/a/b/two.x")})
       if (!e.empty()) return e;
     struct stat outer, inner;
     if (stat((root + "/a").c_str(), &outer) != 0 || stat((root + "/a/b").c_str(), &inner) != 0)

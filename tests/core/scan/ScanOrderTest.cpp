@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/HCoreClasses.h"
 #include "core/scan/ScanFixtures.h"
+#include "model/HCoreClasses.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ void BuildDistinctTree(const TempTree& t) {
   const std::vector<std::string> dirs = MakeNestedFolders(t, 40, "d", rnd);
   t.Dir("big");
   const std::vector<std::pair<std::string, std::string>> spellings = {
-      {".\xc3\xa4", ".\xc3\x84"},    // .ä / .Ä
-      {".\xc3\xa9", ".e\xcc\x81"},   // precomposed and decomposed é
-      {".\xce\xa3", ".\xcf\x83"},    // Σ / σ
+      {".\xc3\xa4", ".\xc3\x84"},   // .ä / .Ä
+      {".\xc3\xa9", ".e\xcc\x81"},  // precomposed and decomposed é
+      {".\xce\xa3", ".\xcf\x83"},   // Σ / σ
   };
   for (int i = 0; i < kDistinctFiles; ++i) {
     const std::string number = std::to_string(i / 6);  // files 6k and 6k + 3 share it

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
-#include "model/HCoreClasses.h"
 #include "core/scan/ScanFixtures.h"
+#include "model/HCoreClasses.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ int OpenDescriptors() {
   struct rlimit now;
   if (getrlimit(RLIMIT_NOFILE, &now) != 0) RemoveAndExit(folder, 10);
   if (now.rlim_cur != 64) {
-    std::fprintf(stderr, "limit after the scan: %llu\n", static_cast<unsigned long long>(now.rlim_cur));
+    std::fprintf(stderr, "limit after the scan: %llu\n",
+                 static_cast<unsigned long long>(now.rlim_cur));
     RemoveAndExit(folder, 12);
   }
   FILE* p = popen("ulimit -n", "r");
@@ -72,7 +73,8 @@ int OpenDescriptors() {
 TEST(ScanResources, ProgramsStartedAfterAScanGetTheLimitOfOpenFilesTheProcessHad) {
   struct rlimit rl;
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &rl), 0);
-  if (rl.rlim_max != RLIM_INFINITY && rl.rlim_max <= 64) GTEST_SKIP() << "hard limit too low to lower";
+  if (rl.rlim_max != RLIM_INFINITY && rl.rlim_max <= 64)
+    GTEST_SKIP() << "hard limit too low to lower";
   TempTree t;
   t.Dir("a");
   t.File("a/x.txt", 1);

@@ -1,8 +1,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "model/HCoreClasses.h"
-#include "core/scan/ScanFixtures.h"
 #include "common/Unprivileged.h"
+#include "core/scan/ScanFixtures.h"
+#include "model/HCoreClasses.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ TEST(Scan, MissingFileOrEmptyFoldersGiveNothing) {
   TempTree t;
   t.File("plain.txt", 5);
   t.Dir("empty");
-  for (const std::string& folder : {t.Path("nope"), t.Path("plain.txt"), t.Path("empty"), std::string()}) {
+  for (const std::string& folder :
+       {t.Path("nope"), t.Path("plain.txt"), t.Path("empty"), std::string()}) {
     THDsInfo ds;
     ds.SetSorted(true);
     ds.Scan(folder);
@@ -257,26 +258,29 @@ TEST(Scan, FewDescriptorsStillWalkEveryFolder) {
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "files missing with few descriptors";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "files missing with few descriptors";
 }
 
 // A tree where the order matters: keys that compare equal but differ in their
 // bytes (non-ASCII letter case, which the key does not lower), spread over
 // many folders, one of them big enough to have its stats shared out.
 void BuildOrderTree(const TempTree& t) {
-  const std::vector<std::string> variants = {".\xc3\xa4",  ".\xc3\x84",  ".\xc3\xa9x", ".\xc3\x89X",
-                                             ".\xc3\x89x", ".\xc5\x93",  ".\xc5\x92",  ".txt",
-                                             ".TXT",       ".c",         "",           ".\xce\xa3"};
+  const std::vector<std::string> variants = {".\xc3\xa4",  ".\xc3\x84", ".\xc3\xa9x", ".\xc3\x89X",
+                                             ".\xc3\x89x", ".\xc5\x93", ".\xc5\x92",  ".txt",
+                                             ".TXT",       ".c",        "",           ".\xce\xa3"};
   TFixtureRandom rnd(12345);
   const std::vector<std::string> dirs = MakeNestedFolders(t, 120, "dir", rnd);
   for (int i = 0; i < 1500; ++i) {
     const std::string& d = dirs[rnd(dirs.size())];
-    t.File(d + (d.empty() ? "" : "/") + std::string("f") + std::to_string(i) + variants[rnd(variants.size())],
+    t.File(d + (d.empty() ? "" : "/") + std::string("f") + std::to_string(i) +
+               variants[rnd(variants.size())],
            static_cast<off_t>(rnd(100000)));
   }
   t.Dir("big");
   for (int i = 0; i < 3000; ++i)
-    t.File(std::string("big/b") + std::to_string(i) + variants[rnd(variants.size())], static_cast<off_t>(i));
+    t.File(std::string("big/b") + std::to_string(i) + variants[rnd(variants.size())],
+           static_cast<off_t>(i));
 }
 
 TEST(Scan, ParallelWalkEqualsTheSequentialDepthFirstWalk) {
@@ -286,7 +290,9 @@ TEST(Scan, ParallelWalkEqualsTheSequentialDepthFirstWalk) {
   ASSERT_GT(expected.exts.size(), 5u);
   for (int threads : {1, 2, 3, 8, 32}) {
     const Flat got = ScanWith(t.Root(), threads);
-    EXPECT_TRUE(got == expected) << threads << " threads\n" << Describe(got) << "---\n" << Describe(expected);
+    EXPECT_TRUE(got == expected) << threads << " threads\n"
+                                 << Describe(got) << "---\n"
+                                 << Describe(expected);
   }
 }
 

@@ -14,10 +14,10 @@
 
 #include <functional>
 
-#include "platform/AppInfo.h"
-#include "ui/support/Fakes.h"
 #include "dialogs/HAbout.h"
+#include "platform/AppInfo.h"
 #include "text/Strings.h"
+#include "ui/support/Fakes.h"
 #include "ui/support/TestMain.h"
 
 using namespace extscan;
@@ -25,8 +25,8 @@ using namespace extscan::test;
 
 namespace {
 
-const QString kProgram = QStringLiteral(EXTSCAN_APP);       // built with version 2.0.2.47
-const QString kIcon = QStringLiteral(EXTSCAN_ICON);         // the icon installed beside it
+const QString kProgram = QStringLiteral(EXTSCAN_APP);  // built with version 2.0.2.47
+const QString kIcon = QStringLiteral(EXTSCAN_ICON);    // the icon installed beside it
 const QString kAddress = QStringLiteral("https://www.peltrix.example/");
 
 // A folder with a copy of a program under the name "tool" and, on request,
@@ -250,8 +250,8 @@ class TestAboutBox : public QObject {
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     QTest::mouseClick(box->Comments, Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(fx.Launcher.Calls,
-             (std::vector<TRecordingLauncher::TCall>{{TProgramRole::WebBrowser, kAddress.toStdString()}}));
+    QCOMPARE(fx.Launcher.Calls, (std::vector<TRecordingLauncher::TCall>{
+                                    {TProgramRole::WebBrowser, kAddress.toStdString()}}));
     QVERIFY(fx.Messages.Shown.isEmpty());
     QVERIFY(box->isVisible());  // the box stays open
     // Other buttons do not follow the link.
@@ -344,7 +344,8 @@ class TestAboutBox : public QObject {
     TWindowFixture fx;
     auto w = fx.MakeWindow();
     const QList<QSize> sizes = w->windowIcon().availableSizes();
-    for (int size : {16, 32, 48, 64, 128}) QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    for (int size : {16, 32, 48, 64, 128})
+      QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
     TBoxFixture box;
     QCOMPARE(box.Make(kProgram)->windowIcon().availableSizes(), sizes);
   }

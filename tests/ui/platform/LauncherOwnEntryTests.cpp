@@ -9,9 +9,9 @@
 
 #include <filesystem>
 
+#include "common/WriteText.h"
 #include "platform/GioLauncher.h"
 #include "ui/support/TestMain.h"
-#include "common/WriteText.h"
 
 using namespace extscan;
 using extscan::test::WriteText;

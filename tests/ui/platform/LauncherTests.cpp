@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/WriteText.h"
 #include "platform/GioLauncher.h"
 #include "ui/support/TestMain.h"
-#include "common/WriteText.h"
 
 using namespace extscan;
 using extscan::test::WriteText;
@@ -42,12 +42,13 @@ class TestLauncher : public QObject {
     // The recorder writes each argument followed by a NUL, then renames the
     // file into place so a reader never sees half of it.
     const QByteArray recorder =
-        "#!/bin/sh\nout=\"$0.out\"\nprintf '%s\\0' \"$@\" > \"$out.tmp\"\n/bin/mv \"$out.tmp\" \"$out\"\n";
+        "#!/bin/sh\nout=\"$0.out\"\nprintf '%s\\0' \"$@\" > \"$out.tmp\"\n/bin/mv \"$out.tmp\" "
+        "\"$out\"\n";
     WriteText(root + "/bin/recorder", recorder, true);
     WriteText(root + "/bin/gnumeric", recorder, true);
     WriteText(root + "/data/applications/extscan-recorder.desktop",
-              "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" +
-                  QFile::encodeName(root) + "/bin/recorder %f\n"
+              "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + QFile::encodeName(root) +
+                  "/bin/recorder %f\n"
                   "MimeType=text/plain;inode/directory;\n");
     WriteText(root + "/config/mimeapps.list",
               "[Default Applications]\ntext/plain=extscan-recorder.desktop\n"
@@ -77,8 +78,8 @@ class TestLauncher : public QObject {
     QTest::newRow("editor, shell characters")
         << int(TProgramRole::TextEditor) << QByteArray("a b '$(touch x)'; \"q\".txt")
         << QByteArray("recorder");
-    QTest::newRow("editor, not UTF-8") << int(TProgramRole::TextEditor)
-                                       << QByteArray("bad\xff\xfe.txt") << QByteArray("recorder");
+    QTest::newRow("editor, not UTF-8")
+        << int(TProgramRole::TextEditor) << QByteArray("bad\xff\xfe.txt") << QByteArray("recorder");
     QTest::newRow("default program, leading dash")
         << int(TProgramRole::FileDefault) << QByteArray("-rf.txt") << QByteArray("recorder");
     QTest::newRow("file manager, a folder")
@@ -90,8 +91,8 @@ class TestLauncher : public QObject {
     QFETCH(int, role);
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, program);
-    const std::string target = role == int(TProgramRole::FileManager) ? MakeFolder(name)
-                                                                       : MakeFile(name);
+    const std::string target =
+        role == int(TProgramRole::FileManager) ? MakeFolder(name) : MakeFile(name);
     const QString out = home_.path() + "/bin/" + QString::fromLatin1(program) + ".out";
     QFile::remove(out);
     TGioProgramLauncher launcher;

@@ -104,7 +104,8 @@ class TestServices : public QObject {
     TQtFolderPicker picker;
     QString opened;
     OnNextModal([&](QWidget* modal) {
-      if (auto* dialog = qobject_cast<QFileDialog*>(modal)) opened = dialog->directory().absolutePath();
+      if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+        opened = dialog->directory().absolutePath();
       if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
     });
     picker.PickFolder(nullptr, {QStringLiteral("Folder를 선택하십시오."), QString()});

@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/support/Fakes.h"
-#include "platform/GioLauncher.h"
-#include "model/HCoreClasses.h"
-#include "ui/support/TestMain.h"
 #include "common/WriteText.h"
+#include "model/HCoreClasses.h"
+#include "platform/GioLauncher.h"
+#include "ui/support/Fakes.h"
+#include "ui/support/TestMain.h"
 #include "ui/support/XlsxRead.h"
 
 using namespace extscan;
@@ -39,13 +39,21 @@ class TestSpreadsheetLaunch : public QObject {
     // Records how it was called and keeps a copy of what it got, then
     // stays a moment, as a real program would.
     const QString recorder = xdg_.filePath("bin/record-spreadsheet");
-    WriteText(recorder, "#!/bin/sh\n"
-                        "exec </dev/null >/dev/null 2>&1\n"
-                        "cp \"$1\" \"" + QFile::encodeName(record_) + ".xlsx\"\n"
-                        "printf '%s\\n' \"$#\" \"$@\" > \"" + QFile::encodeName(record_) + ".part\"\n"
-                        "mv \"" + QFile::encodeName(record_) + ".part\" \"" + QFile::encodeName(record_) + "\"\n"
-                        "sleep 1\n");
-    QVERIFY(QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    WriteText(recorder,
+              "#!/bin/sh\n"
+              "exec </dev/null >/dev/null 2>&1\n"
+              "cp \"$1\" \"" +
+                  QFile::encodeName(record_) +
+                  ".xlsx\"\n"
+                  "printf '%s\\n' \"$#\" \"$@\" > \"" +
+                  QFile::encodeName(record_) +
+                  ".part\"\n"
+                  "mv \"" +
+                  QFile::encodeName(record_) + ".part\" \"" + QFile::encodeName(record_) +
+                  "\"\n"
+                  "sleep 1\n");
+    QVERIFY(
+        QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     WriteText(data + "/applications/extscan-test-sheet.desktop",
               "[Desktop Entry]\nType=Application\nName=Recording Sheet\nExec=" +
                   QFile::encodeName(recorder) + " %f\nMimeType=" + kXlsxType + ";\n");
@@ -61,7 +69,8 @@ class TestSpreadsheetLaunch : public QObject {
 
   void theDefaultApplicationGetsTheWorkbook() {
     TGioProgramLauncher launcher;
-    QCOMPARE(launcher.FindProgram(TProgramRole::Spreadsheet, ""), QStringLiteral("Recording Sheet"));
+    QCOMPARE(launcher.FindProgram(TProgramRole::Spreadsheet, ""),
+             QStringLiteral("Recording Sheet"));
 
     TWindowFixture fx;
     fx.MakeFile("a.txt", 1536);
@@ -84,7 +93,9 @@ class TestSpreadsheetLaunch : public QObject {
     QCOMPARE(lines[0], QByteArray("1"));
     const QString workbook = QFile::decodeName(lines[1]);
     QVERIFY2(QRegularExpression(QStringLiteral("/extscan-[^/]+/extscan-ext-\\d{8}-\\d{6}\\.xlsx$"))
-                 .match(workbook).hasMatch(), qPrintable(workbook));
+                 .match(workbook)
+                 .hasMatch(),
+             qPrintable(workbook));
     QVERIFY(workbook.startsWith(xdg_.path() + "/"));
     QVERIFY(QFile::exists(workbook));  // the program owns it now; nothing removed it
     const auto book = ReadWorkbook(record_ + ".xlsx");  // complete when the program got it

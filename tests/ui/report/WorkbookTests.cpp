@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "report/xlsx/XlsxWorkbook.h"
 #include "ui/support/TestMain.h"
 #include "ui/support/XlsxRead.h"
-#include "report/xlsx/XlsxWorkbook.h"
 
 using namespace extscan::test;
 
@@ -23,7 +23,8 @@ TCell Number(double value) { return {TCell::TKind::Number, {}, value}; }
 std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                QDir::NoDotAndDotDot);
 }
 
 }  // namespace
@@ -43,9 +44,17 @@ class TestWorkbook : public QObject {
         {Number(2), Text("+1"), Text("-1")},
         {Number(12345678), Text("@SUM(A1:A2)"), Text("0123")},
         {Number(3), Text(""), Text("1.5E3")},
-        {Number(4), Text("/data/\xEB\xB3\xB4\xEA\xB3\xA0\xEC\x84\x9C.txt"), Text(" lead and trail ")},
-        {Number(5), Text("bad\xFF\xC3" ".txt"), Text("a_x0041_b")},
-        {Number(6), Text("tab\there\x01" "ctl"), Text("\xED\xA0\x80" "surrogate")},
+        {Number(4), Text("/data/\xEB\xB3\xB4\xEA\xB3\xA0\xEC\x84\x9C.txt"),
+         Text(" lead and trail ")},
+        {Number(5),
+         Text("bad\xFF\xC3"
+              ".txt"),
+         Text("a_x0041_b")},
+        {Number(6),
+         Text("tab\there\x01"
+              "ctl"),
+         Text("\xED\xA0\x80"
+              "surrogate")},
     };
     for (const auto& row : rows) writer.WriteRow(row);
     writer.Close();
@@ -123,9 +132,12 @@ class TestWorkbook : public QObject {
     QCOMPARE(XlsxCellText(plain, scratch).data(), plain.data());
     QCOMPARE(std::string(XlsxCellText("a_b", scratch)), std::string("a_b"));
     QCOMPARE(std::string(XlsxCellText("a_x00ff_b", scratch)), std::string("a_x005F_x00ff_b"));
-    QCOMPARE(std::string(XlsxCellText("\xC0\xAF", scratch)), std::string("\xEF\xBF\xBD\xEF\xBF\xBD"));
-    QCOMPARE(std::string(XlsxCellText("\xEF\xBF\xBE", scratch)), std::string("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"));
-    QCOMPARE(std::string(XlsxCellText("\xF0\x9F\x98\x80", scratch)), std::string("\xF0\x9F\x98\x80"));
+    QCOMPARE(std::string(XlsxCellText("\xC0\xAF", scratch)),
+             std::string("\xEF\xBF\xBD\xEF\xBF\xBD"));
+    QCOMPARE(std::string(XlsxCellText("\xEF\xBF\xBE", scratch)),
+             std::string("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"));
+    QCOMPARE(std::string(XlsxCellText("\xF0\x9F\x98\x80", scratch)),
+             std::string("\xF0\x9F\x98\x80"));
   }
 
   void aFailedCloseLeavesNothing() {

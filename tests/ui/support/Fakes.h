@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QList>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -233,7 +233,9 @@ class TWindowFixture {
     env.WorkbookWriter = WorkbookWriter;
     return env;
   }
-  std::unique_ptr<TExtViewForm> MakeWindow() { return std::make_unique<TExtViewForm>(Environment()); }
+  std::unique_ptr<TExtViewForm> MakeWindow() {
+    return std::make_unique<TExtViewForm>(Environment());
+  }
 
   TRecordingMessages Messages;
   TScriptedFolderPicker Picker;

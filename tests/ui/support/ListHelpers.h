@@ -7,9 +7,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include "ui/support/Fakes.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
+#include "ui/support/Fakes.h"
 #include "window/analysis.h"
 
 namespace extscan::test {

@@ -16,9 +16,9 @@
 #include <span>
 #include <string>
 
-#include "ui/support/Fakes.h"
 #include "model/HCoreClasses.h"
 #include "report/xlsx/XlsxWorkbook.h"
+#include "ui/support/Fakes.h"
 
 namespace extscan::test {
 
@@ -48,7 +48,8 @@ class THookedWriter : public IWorkbookWriter {
 
 // Puts a hooked writer into the fixture; the returned pointer is the writer
 // of the next report (valid while that report runs).
-inline THookedWriter** UseHookedWriter(TWindowFixture& fx, std::function<void(THookedWriter&)> setup) {
+inline THookedWriter** UseHookedWriter(TWindowFixture& fx,
+                                       std::function<void(THookedWriter&)> setup) {
   static THookedWriter* last = nullptr;
   fx.WorkbookWriter = [setup] {
     auto writer = std::make_unique<THookedWriter>();
@@ -62,7 +63,8 @@ inline THookedWriter** UseHookedWriter(TWindowFixture& fx, std::function<void(TH
 // The report folders below the temporary folder (the fixtures' own folders
 // are there too).
 inline QStringList ReportFolders(const QString& folder) {
-  return QDir(folder).entryList({QStringLiteral("extscan-*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  return QDir(folder).entryList({QStringLiteral("extscan-*")},
+                                QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 // Points TMPDIR at dir, so every report of the test class goes below it;
@@ -76,7 +78,8 @@ inline bool UseAsTempDir(const QTemporaryDir& dir) {
 // After each test: removes the report folders it left below dir, and no wait
 // cursor may be left up.
 inline void CleanUpAfterReportTest(const QTemporaryDir& dir) {
-  for (const QString& name : ReportFolders(dir.path())) QDir(dir.filePath(name)).removeRecursively();
+  for (const QString& name : ReportFolders(dir.path()))
+    QDir(dir.filePath(name)).removeRecursively();
   QVERIFY(!QApplication::overrideCursor());
 }
 

@@ -18,7 +18,8 @@ void ResetKeyboardModifiers();
 
 }  // namespace extscan::test
 
-#define EXTSCAN_TEST_MAIN(Class)                                                        \
-  int main(int argc, char** argv) {                                                     \
-    return ::extscan::test::RunTestClass(argc, argv, [] { return static_cast<QObject*>(new Class); }); \
+#define EXTSCAN_TEST_MAIN(Class)                                                           \
+  int main(int argc, char** argv) {                                                        \
+    return ::extscan::test::RunTestClass(argc, argv,                                       \
+                                         [] { return static_cast<QObject*>(new Class); }); \
   }

@@ -78,7 +78,8 @@ bool ParseSheet(const QByteArray& xml, TReadSheet& sheet, QString* error) {
       } else if (name == u"pane" && attrs.value(QLatin1String("state")) == u"frozen") {
         sheet.FrozenRows = attrs.value(QLatin1String("ySplit")).toInt();
       } else if (name == u"col") {
-        const int min = attrs.value(QLatin1String("min")).toInt(), max = attrs.value(QLatin1String("max")).toInt();
+        const int min = attrs.value(QLatin1String("min")).toInt(),
+                  max = attrs.value(QLatin1String("max")).toInt();
         for (int c = min; c <= max; ++c) {
           while (sheet.ColumnWidths.size() < c) sheet.ColumnWidths.append(0);
           sheet.ColumnWidths[c - 1] = attrs.value(QLatin1String("width")).toDouble();
@@ -122,7 +123,8 @@ std::optional<TReadWorkbook> ReadWorkbook(const QString& path, QString* error) {
     do {
       char name[1024];
       unz_file_info64 info;
-      if (unzGetCurrentFileInfo64(zip.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK)
+      if (unzGetCurrentFileInfo64(zip.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) ==
+          UNZ_OK)
         book.Parts.append(QString::fromUtf8(name));
     } while (unzGoToNextFile(zip.get()) == UNZ_OK);
   }
@@ -143,8 +145,12 @@ std::optional<TReadWorkbook> ReadWorkbook(const QString& path, QString* error) {
     if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"sheet") continue;
     TReadSheet sheet;
     sheet.Name = reader.attributes().value(QLatin1String("name")).toString();
-    const QString target = targets.value(reader.attributes().value(
-        QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships"), QStringLiteral("id")).toString());
+    const QString target = targets.value(
+        reader.attributes()
+            .value(QStringLiteral(
+                       "http://schemas.openxmlformats.org/officeDocument/2006/relationships"),
+                   QStringLiteral("id"))
+            .toString());
     const std::optional<QByteArray> xml = ReadPart(zip.get(), ("xl/" + target).toUtf8());
     if (!xml || !ParseSheet(*xml, sheet, error)) {
       if (error && error->isEmpty()) *error = QStringLiteral("cannot read ") + target;

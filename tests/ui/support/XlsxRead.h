@@ -12,8 +12,8 @@
 namespace extscan::test {
 
 struct TReadCell {
-  QString Type;    // the cell's t attribute: "inlineStr", "s", "str", "" for a number
-  QString Text;    // the text (escaped characters decoded) or the number as written
+  QString Type;  // the cell's t attribute: "inlineStr", "s", "str", "" for a number
+  QString Text;  // the text (escaped characters decoded) or the number as written
   bool HasFormula = false;
   bool Present = false;  // false: no cell in the file at this place
   // "#" and the number for a number cell, the text for a text cell, "" when absent.
@@ -24,7 +24,7 @@ struct TReadSheet {
   QString Name;
   QList<QList<TReadCell>> Rows;  // from row 1, each from column A; gaps filled with absent cells
   int FrozenRows = 0;
-  QList<double> ColumnWidths;    // from column A
+  QList<double> ColumnWidths;  // from column A
   // Shown() of every cell, row by row; rows shorter than columns are
   // filled up with empty cells.
   QList<QStringList> Shown(int columns = 0) const;

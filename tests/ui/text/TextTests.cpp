@@ -6,8 +6,8 @@
 #include "platform/PlatformServices.h"
 #include "text/NumberFormat.h"
 #include "text/Strings.h"
-#include "ui/support/TestMain.h"
 #include "text/TextFormat.h"
+#include "ui/support/TestMain.h"
 
 using namespace extscan;
 
@@ -17,12 +17,18 @@ class TestTexts : public QObject {
   void applicationTitle_data() {
     QTest::addColumn<QString>("executable");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plain") << "/usr/local/bin/extscan" << "extscan";
-    QTest::newRow("upper case, extension") << "/opt/EXTSCAN.EXE" << "Extscan";
-    QTest::newRow("mixed case") << "/opt/ExtScan" << "Extscan";
-    QTest::newRow("up to the first dot") << "/opt/my.tool.bin" << "my";
-    QTest::newRow("dot in a folder name") << "/opt/v1.2/Scanner" << "Scanner";
-    QTest::newRow("non-ASCII letters") << "/opt/ÄÖÜ-Tool" << "Äöü-tool";
+    QTest::newRow("plain") << "/usr/local/bin/extscan"
+                           << "extscan";
+    QTest::newRow("upper case, extension") << "/opt/EXTSCAN.EXE"
+                                           << "Extscan";
+    QTest::newRow("mixed case") << "/opt/ExtScan"
+                                << "Extscan";
+    QTest::newRow("up to the first dot") << "/opt/my.tool.bin"
+                                         << "my";
+    QTest::newRow("dot in a folder name") << "/opt/v1.2/Scanner"
+                                          << "Scanner";
+    QTest::newRow("non-ASCII letters") << "/opt/ÄÖÜ-Tool"
+                                       << "Äöü-tool";
   }
   void applicationTitle() {
     QFETCH(QString, executable);
@@ -33,10 +39,14 @@ class TestTexts : public QObject {
   void settingsPath_data() {
     QTest::addColumn<QString>("executable");
     QTest::addColumn<QString>("settings");
-    QTest::newRow("no extension") << "/opt/app/extscan" << "/opt/app/extscan.ini";
-    QTest::newRow("extension replaced") << "/opt/app/extscan.exe" << "/opt/app/extscan.ini";
-    QTest::newRow("last dot only") << "/opt/app/ext.scan.bin" << "/opt/app/ext.scan.ini";
-    QTest::newRow("dot in a folder only") << "/opt/v1.2/extscan" << "/opt/v1.2/extscan.ini";
+    QTest::newRow("no extension") << "/opt/app/extscan"
+                                  << "/opt/app/extscan.ini";
+    QTest::newRow("extension replaced") << "/opt/app/extscan.exe"
+                                        << "/opt/app/extscan.ini";
+    QTest::newRow("last dot only") << "/opt/app/ext.scan.bin"
+                                   << "/opt/app/ext.scan.ini";
+    QTest::newRow("dot in a folder only") << "/opt/v1.2/extscan"
+                                          << "/opt/v1.2/extscan.ini";
   }
   void settingsPath() {
     QFETCH(QString, executable);
@@ -49,12 +59,18 @@ class TestTexts : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("letter") << "Unable to write to /x/extscan.ini"
                             << "Unable to write to /x/extscan.ini.";
-    QTest::newRow("full stop already") << "Done." << "Done.";
-    QTest::newRow("bracket sorts before the stop") << "bad value (3)" << "bad value (3)";
-    QTest::newRow("blank sorts before the stop") << "trailing " << "trailing ";
-    QTest::newRow("slash sorts after the stop") << "/tmp/" << "/tmp/.";
-    QTest::newRow("Korean") << "오류" << "오류.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("full stop already") << "Done."
+                                       << "Done.";
+    QTest::newRow("bracket sorts before the stop") << "bad value (3)"
+                                                   << "bad value (3)";
+    QTest::newRow("blank sorts before the stop") << "trailing "
+                                                 << "trailing ";
+    QTest::newRow("slash sorts after the stop") << "/tmp/"
+                                                << "/tmp/.";
+    QTest::newRow("Korean") << "오류"
+                            << "오류.";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void fullStop() {
     QFETCH(QString, text);
@@ -66,12 +82,18 @@ class TestTexts : public QObject {
     QTest::addColumn<double>("count");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("field");
-    QTest::newRow("zero") << 0.0 << "," << "       0";
-    QTest::newRow("one digit") << 3.0 << "," << "       3";
-    QTest::newRow("grouped") << 1234.0 << "," << "   1,234";
-    QTest::newRow("fills the field") << 1234567.0 << "," << "1,234,567";
-    QTest::newRow("longer than the field") << 12345678.0 << "," << "12,345,678";
-    QTest::newRow("other separator") << 1234.0 << "." << "   1.234";
+    QTest::newRow("zero") << 0.0 << ","
+                          << "       0";
+    QTest::newRow("one digit") << 3.0 << ","
+                               << "       3";
+    QTest::newRow("grouped") << 1234.0 << ","
+                             << "   1,234";
+    QTest::newRow("fills the field") << 1234567.0 << ","
+                                     << "1,234,567";
+    QTest::newRow("longer than the field") << 12345678.0 << ","
+                                           << "12,345,678";
+    QTest::newRow("other separator") << 1234.0 << "."
+                                     << "   1.234";
   }
   void summaryFields() {
     QFETCH(double, count);
@@ -87,21 +109,37 @@ class TestTexts : public QObject {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");  // the argument; empty: the integer 47
     QTest::addColumn<QString>("result");
-    QTest::newRow("%D") << "t %D ms" << "" << "t 47 ms";
-    QTest::newRow("%d, percent") << "%d%%" << "" << "47%";
-    QTest::newRow("%4d right-aligned") << "[%4d]" << "" << "[  47]";
-    QTest::newRow("%s unchanged, no directive inside") << "[%s]" << "C:\\Data %s" << "[C:\\Data %s]";
-    QTest::newRow("%12s right-aligned") << "[%12s]" << "C:\\Data %s" << "[  C:\\Data %s]";
-    QTest::newRow("%-12s left-justified") << "[%-12s]" << "C:\\Data %s" << "[C:\\Data %s  ]";
-    QTest::newRow("%.3s cut") << "[%.3s]" << "abcdef" << "[abc]";
+    QTest::newRow("%D") << "t %D ms"
+                        << ""
+                        << "t 47 ms";
+    QTest::newRow("%d, percent") << "%d%%"
+                                 << ""
+                                 << "47%";
+    QTest::newRow("%4d right-aligned") << "[%4d]"
+                                       << ""
+                                       << "[  47]";
+    QTest::newRow("%s unchanged, no directive inside") << "[%s]"
+                                                       << "C:\\Data %s"
+                                                       << "[C:\\Data %s]";
+    QTest::newRow("%12s right-aligned") << "[%12s]"
+                                        << "C:\\Data %s"
+                                        << "[  C:\\Data %s]";
+    QTest::newRow("%-12s left-justified") << "[%-12s]"
+                                          << "C:\\Data %s"
+                                          << "[C:\\Data %s  ]";
+    QTest::newRow("%.3s cut") << "[%.3s]"
+                              << "abcdef"
+                              << "[abc]";
   }
   void directives() {
     QFETCH(QString, pattern);
     QFETCH(QString, text);
     QFETCH(QString, result);
     std::vector<TFormatArg> args;
-    if (!text.isEmpty()) args.emplace_back(text);
-    else args.emplace_back(int64_t{47});
+    if (!text.isEmpty())
+      args.emplace_back(text);
+    else
+      args.emplace_back(int64_t{47});
     QCOMPARE(FormatText(pattern, args), result);
   }
 
@@ -135,10 +173,11 @@ class TestTexts : public QObject {
   }
 
   void stringTable() {
-    const int ids[] = {65280, 65281, 65282, 65283, 65284, 65285, 65286, 65287, 65288, 65289,
-                       65290, 65291, 65309, 65310, 65311, 65312, 65313, 65314, 65315, 65316,
-                       65317, 65318, 65319, 65320, 65321, 65322};
-    for (int id : ids) QVERIFY2(HasStr(id) && !LoadStr(id).isEmpty(), qPrintable(QString::number(id)));
+    const int ids[] = {65280, 65281, 65282, 65283, 65284, 65285, 65286, 65287, 65288,
+                       65289, 65290, 65291, 65309, 65310, 65311, 65312, 65313, 65314,
+                       65315, 65316, 65317, 65318, 65319, 65320, 65321, 65322};
+    for (int id : ids)
+      QVERIFY2(HasStr(id) && !LoadStr(id).isEmpty(), qPrintable(QString::number(id)));
     QVERIFY(!HasStr(65292));
     QCOMPARE(LoadStr(65280), QStringLiteral("Folder를 선택하십시오."));
     QCOMPARE(LoadStr(65283), QStringLiteral("분석할 Folder를 선택하십시오."));

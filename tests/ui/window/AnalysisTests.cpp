@@ -12,12 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ui/support/Fakes.h"
-#include "ui/support/ListHelpers.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
 #include "text/NumberFormat.h"
 #include "text/Strings.h"
+#include "ui/support/Fakes.h"
+#include "ui/support/ListHelpers.h"
 #include "ui/support/TestMain.h"
 
 using namespace extscan;
@@ -82,19 +82,21 @@ class TestAnalysisRun : public QObject {
     for (int row = 0; row < m->rowCount(); ++row)
       QCOMPARE(w->ExtModel()->Group(row), w->DsInfo->Items(row));
     QCOMPARE(Qt::Alignment(m->data(m->index(0, 1), Qt::TextAlignmentRole).toInt()) &
-                 Qt::AlignHorizontal_Mask, Qt::AlignRight);
+                 Qt::AlignHorizontal_Mask,
+             Qt::AlignRight);
     QCOMPARE(Qt::Alignment(m->data(m->index(0, 0), Qt::TextAlignmentRole).toInt()) &
-                 Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+                 Qt::AlignHorizontal_Mask,
+             Qt::AlignLeft);
     QCOMPARE(w->SubModel()->rowCount(), 0);
     QVERIFY(w->lstExt->selectionModel()->selectedRows().isEmpty());
 
     QCOMPARE(MemoLines(*w), QStringList({
-        "대상폴더: " + fx.Root(),
-        QStringLiteral("총 확장자 갯수:        4개"),
-        QStringLiteral("총 파일의 갯수:        6개"),
-        QStringLiteral("총 파일의 사이즈: 3.0 KB"),
-        QStringLiteral("소요시간은 47 ms 입니다"),
-    }));
+                                "대상폴더: " + fx.Root(),
+                                QStringLiteral("총 확장자 갯수:        4개"),
+                                QStringLiteral("총 파일의 갯수:        6개"),
+                                QStringLiteral("총 파일의 사이즈: 3.0 KB"),
+                                QStringLiteral("소요시간은 47 ms 입니다"),
+                            }));
     QCOMPARE(fx.Clock.Reads, 2);
     QVERIFY(fx.ReadSettings().contains("LASTFIND=" + QFile::encodeName(fx.Root()) + "\r\n"));
   }
@@ -158,19 +160,21 @@ class TestAnalysisRun : public QObject {
     QCOMPARE(w->DsInfo->Count(), 0);
     QCOMPARE(w->ExtModel()->rowCount(), 0);
     QCOMPARE(MemoLines(*w).mid(0, 4), QStringList({
-        "대상폴더: " + gone,
-        QStringLiteral("총 확장자 갯수:        0개"),
-        QStringLiteral("총 파일의 갯수:        0개"),
-        QStringLiteral("총 파일의 사이즈: 0 Byte"),
-    }));
+                                          "대상폴더: " + gone,
+                                          QStringLiteral("총 확장자 갯수:        0개"),
+                                          QStringLiteral("총 파일의 갯수:        0개"),
+                                          QStringLiteral("총 파일의 사이즈: 0 Byte"),
+                                      }));
     QVERIFY(fx.ReadSettings().contains("LASTFIND=" + QFile::encodeName(gone) + "\r\n"));
   }
 
   void countsPlainInTheListGroupedInTheSummary_data() {
     QTest::addColumn<QString>("thousands");
     QTest::addColumn<QString>("line");
-    QTest::newRow("comma") << "," << "총 파일의 갯수:    1,234개";
-    QTest::newRow("dot") << "." << "총 파일의 갯수:    1.234개";
+    QTest::newRow("comma") << ","
+                           << "총 파일의 갯수:    1,234개";
+    QTest::newRow("dot") << "."
+                         << "총 파일의 갯수:    1.234개";
   }
   void countsPlainInTheListGroupedInTheSummary() {
     QFETCH(QString, thousands);
@@ -244,7 +248,8 @@ class TestAnalysisRun : public QObject {
     QVERIFY(fd >= 0);
     QCOMPARE(::write(fd, "abcd", 4), ssize_t(4));
     ::close(fd);
-    const QByteArray settings = "[GENERAL]\r\nLASTFIND=" + folder + "\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n";
+    const QByteArray settings =
+        "[GENERAL]\r\nLASTFIND=" + folder + "\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n";
     fx.WriteSettings(settings);
     auto w = fx.MakeWindow();
     QCOMPARE(w->txtFolder->text(), fx.Root() + "/dir\\xFF\\xFE");

@@ -14,11 +14,11 @@
 
 #include <sys/stat.h>
 
-#include "ui/support/Fakes.h"
-#include "model/HCoreClasses.h"
 #include "ini/IniFile.h"
+#include "model/HCoreClasses.h"
 #include "models/ListModels.h"
 #include "text/Strings.h"
+#include "ui/support/Fakes.h"
 #include "ui/support/TestMain.h"
 
 using namespace extscan;
@@ -59,7 +59,8 @@ struct TWindow {
     for (int row = 0; row < m->rowCount(); ++row) {
       words << m->data(m->index(row, TExtListModel::ColFileType)).toString();
       // The list shows the catalogue entry's word.
-      if (words.last() != QString::fromStdString(w->DsInfo->Items(row)->FileType)) return {"out of step"};
+      if (words.last() != QString::fromStdString(w->DsInfo->Items(row)->FileType))
+        return {"out of step"};
     }
     return words;
   }
@@ -226,7 +227,8 @@ class TestClassify : public QObject {
     QCOMPARE(t.Library(), QStringList({".exe=Binary"}));
     QCOMPARE(t.fx.Messages.Shown.size(), 1);
     QCOMPARE(t.fx.Messages.Shown[0].Message.Kind, TMessageKind::Error);
-    QCOMPARE(t.fx.Messages.Shown[0].Message.Text, "Unable to write to " + t.fx.SettingsPath() + ".");
+    QCOMPARE(t.fx.Messages.Shown[0].Message.Text,
+             "Unable to write to " + t.fx.SettingsPath() + ".");
   }
 
   void enterOpensTheFirstFileOfTheFileList() {
@@ -262,8 +264,9 @@ class TestClassify : public QObject {
 
   void loadAppliesStoredWordsAsRead() {
     // Auto-load off: the words come only with Load Ext Lib.
-    TWindow t("[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=1\r\n[EXTLIB]\r\n=ASCII\r\n.TXT=Binary\r\n"
-              ".log=\r\n.zip=Text\r\n");
+    TWindow t(
+        "[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=1\r\n[EXTLIB]\r\n=ASCII\r\n.TXT=Binary\r\n"
+        ".log=\r\n.zip=Text\r\n");
     QCOMPARE(t.Words(), kNoWords);
     t.Select({2});
     t.w->aSetIGNORE->trigger();  // .log: a word the user set since the run

@@ -8,9 +8,9 @@
 
 #include <sys/stat.h>
 
-#include "ui/support/Fakes.h"
 #include "model/HCoreClasses.h"
 #include "text/Strings.h"
+#include "ui/support/Fakes.h"
 #include "ui/support/TestMain.h"
 
 using namespace extscan;
@@ -56,7 +56,8 @@ class TestExport : public QObject {
     w->aExportINI->trigger();
     QCOMPARE(fx.SaveDialog.Requests, QStringList({"*.ini"}));
     QVERIFY(fx.Messages.Shown.isEmpty());
-    QCOMPARE(ReadFile(target), QByteArray("[FILEEXT]\r\nASCII=*.log;*.txt;\r\nBinary=*.exe;\r\nIgnore=\r\n"));
+    QCOMPARE(ReadFile(target),
+             QByteArray("[FILEEXT]\r\nASCII=*.log;*.txt;\r\nBinary=*.exe;\r\nIgnore=\r\n"));
   }
 
   void nothingClassifiedGivesThreeEmptyKeys() {
@@ -104,9 +105,10 @@ class TestExport : public QObject {
     auto w = Run(fx, ".exe=Binary\r\n");
     fx.SaveDialog.Answer = fx.SettingsPath();
     w->aExportINI->trigger();
-    QCOMPARE(fx.ReadSettings(),
-             "[GENERAL]\r\nAUTOLOADLIB=1\r\nAUTOSAVELIB=0\r\nLASTFIND=" + QFile::encodeName(fx.Root()) +
-                 "\r\n[EXTLIB]\r\n.exe=Binary\r\n[FILEEXT]\r\nASCII=\r\nBinary=*.exe;\r\nIgnore=\r\n");
+    QCOMPARE(
+        fx.ReadSettings(),
+        "[GENERAL]\r\nAUTOLOADLIB=1\r\nAUTOSAVELIB=0\r\nLASTFIND=" + QFile::encodeName(fx.Root()) +
+            "\r\n[EXTLIB]\r\n.exe=Binary\r\n[FILEEXT]\r\nASCII=\r\nBinary=*.exe;\r\nIgnore=\r\n");
   }
 
   void aReadOnlyTargetIsReported() {

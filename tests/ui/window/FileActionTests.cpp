@@ -9,10 +9,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "ui/support/Fakes.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
 #include "text/Strings.h"
+#include "ui/support/Fakes.h"
 #include "ui/support/TestMain.h"
 
 using namespace extscan;
@@ -24,7 +24,8 @@ using TCall = TRecordingLauncher::TCall;
 
 // A run over the fixture's tree with the group of `ext` shown and its file
 // `row` selected.
-std::unique_ptr<TExtViewForm> RunAndSelect(TWindowFixture& fx, const std::string& ext, int row = 0) {
+std::unique_ptr<TExtViewForm> RunAndSelect(TWindowFixture& fx, const std::string& ext,
+                                           int row = 0) {
   auto w = fx.MakeWindow();
   w->txtFolder->setText(fx.Root());
   w->aFindExt->trigger();

@@ -8,19 +8,19 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QVBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <map>
 
+#include "dialogs/ScanProgressDialog.h"
 #include "ui/support/Fakes.h"
 #include "ui/support/ListHelpers.h"
-#include "work/LongWork.h"
-#include "dialogs/ScanProgressDialog.h"
 #include "ui/support/TestMain.h"
+#include "work/LongWork.h"
 
 using namespace extscan;
 using namespace extscan::test;
@@ -84,8 +84,8 @@ class TestLongWork : public QObject {
       for (QAction* action : w->actions())
         if (action->isEnabled()) enabledActions << action->objectName();
       for (QWidget* control : w->findChildren<QWidget*>()) {
-        const bool command = qobject_cast<QAbstractButton*>(control) ||
-                             qobject_cast<QAbstractItemView*>(control);
+        const bool command =
+            qobject_cast<QAbstractButton*>(control) || qobject_cast<QAbstractItemView*>(control);
         if (command && control->window() == w.get() && control->isEnabled())
           enabledControls << control->objectName();
       }
@@ -152,8 +152,10 @@ class TestLongWork : public QObject {
     const QByteArray settings = fx.ReadSettings();
     bool visibleWhileStopping = false, accepted = true;
     RunWithHeldScan(*w, scan, [&] {
-      if (closeButton) QTest::mouseClick(w->btnExit, Qt::LeftButton);
-      else accepted = w->close();
+      if (closeButton)
+        QTest::mouseClick(w->btnExit, Qt::LeftButton);
+      else
+        accepted = w->close();
       visibleWhileStopping = w->isVisible();
     });
     QVERIFY(scan.SawCancel);
@@ -185,9 +187,9 @@ class TestLongWork : public QObject {
     auto* editable = new QLineEdit;
     auto* readOnly = new QLineEdit;
     readOnly->setReadOnly(true);
-    for (QWidget* child : {static_cast<QWidget*>(on), static_cast<QWidget*>(off), panel,
-                           static_cast<QWidget*>(kept), static_cast<QWidget*>(editable),
-                           static_cast<QWidget*>(readOnly)})
+    for (QWidget* child :
+         {static_cast<QWidget*>(on), static_cast<QWidget*>(off), panel, static_cast<QWidget*>(kept),
+          static_cast<QWidget*>(editable), static_cast<QWidget*>(readOnly)})
       layout->addWidget(child);
     auto* action = new QAction("act", &window);
     window.addAction(action);

@@ -14,12 +14,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dialogs/ScanProgressDialog.h"
+#include "model/HCoreClasses.h"
+#include "models/ListModels.h"
 #include "text/DisplayText.h"
 #include "ui/support/Fakes.h"
-#include "model/HCoreClasses.h"
 #include "ui/support/ListHelpers.h"
-#include "models/ListModels.h"
-#include "dialogs/ScanProgressDialog.h"
 #include "ui/support/TestMain.h"
 
 using namespace extscan;
@@ -50,14 +50,26 @@ class TestNames : public QObject {
     QTest::newRow("tab") << QByteArray("a\tb") << "a\\tb";
     QTest::newRow("carriage return") << QByteArray("a\rb") << "a\\rb";
     QTest::newRow("backslash") << QByteArray("a\\nb") << "a\\\\nb";
-    QTest::newRow("other C0") << QByteArray("a\x01\x1b" "b") << "a\\x01\\x1Bb";
+    QTest::newRow("other C0") << QByteArray(
+                                     "a\x01\x1b"
+                                     "b")
+                              << "a\\x01\\x1Bb";
     QTest::newRow("DEL") << QByteArray("a\x7f") << "a\\x7F";
-    QTest::newRow("C1 next line") << QByteArray("a\xC2\x85" "b") << "a\\xC2\\x85b";
-    QTest::newRow("line separator") << QByteArray("a\xE2\x80\xA8" "b") << "a\\xE2\\x80\\xA8b";
-    QTest::newRow("right-to-left override") << QByteArray("x\xE2\x80\xAEtxt.exe")
-                                            << "x\\xE2\\x80\\xAEtxt.exe";
+    QTest::newRow("C1 next line") << QByteArray(
+                                         "a\xC2\x85"
+                                         "b")
+                                  << "a\\xC2\\x85b";
+    QTest::newRow("line separator") << QByteArray(
+                                           "a\xE2\x80\xA8"
+                                           "b")
+                                    << "a\\xE2\\x80\\xA8b";
+    QTest::newRow("right-to-left override")
+        << QByteArray("x\xE2\x80\xAEtxt.exe") << "x\\xE2\\x80\\xAEtxt.exe";
     QTest::newRow("invalid byte") << QByteArray("bad\xFF") << "bad\\xFF";
-    QTest::newRow("overlong slash") << QByteArray("a\xC0\xAF" "b") << "a\\xC0\\xAFb";
+    QTest::newRow("overlong slash") << QByteArray(
+                                           "a\xC0\xAF"
+                                           "b")
+                                    << "a\\xC0\\xAFb";
     QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF") << "\\xE0\\x80\\xAF";
     QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << "\\xED\\xA0\\x80";
     QTest::newRow("truncated") << QByteArray("a\xE2\x80") << "a\\xE2\\x80";
@@ -74,7 +86,8 @@ class TestNames : public QObject {
   void namesThatLookAlikeInTheLists() {
     TWindowFixture fx;
     const QByteArray root = QFile::encodeName(fx.Root());
-    for (const char* name : {"/new\nline.txt", "/new\tline.txt", "/new line.txt", "/new\\nline.txt"})
+    for (const char* name :
+         {"/new\nline.txt", "/new\tline.txt", "/new line.txt", "/new\\nline.txt"})
       MakeRawFile(root + name);
     MakeRawFile(root + "/odd.t\x01");
     auto w = fx.MakeWindow();

@@ -10,11 +10,11 @@
 
 #include <memory>
 
-#include "ui/support/Fakes.h"
 #include "model/HCoreClasses.h"
+#include "report/xlsx/XlsxWorkbook.h"
+#include "ui/support/Fakes.h"
 #include "ui/support/ReportHelpers.h"
 #include "ui/support/TestMain.h"
-#include "report/xlsx/XlsxWorkbook.h"
 
 using namespace extscan;
 using namespace extscan::test;

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -20,12 +20,12 @@
 #include <memory>
 #include <thread>
 
-#include "ui/support/Fakes.h"
+#include "dialogs/ReportProgressDialog.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
-#include "ui/support/ReportHelpers.h"
-#include "dialogs/ReportProgressDialog.h"
 #include "report/Reports.h"
+#include "ui/support/Fakes.h"
+#include "ui/support/ReportHelpers.h"
 #include "ui/support/TestMain.h"
 #include "ui/support/XlsxRead.h"
 
@@ -34,20 +34,22 @@ using namespace extscan::test;
 
 namespace {
 
-const QStringList kAllHeader = {"No", "File Extention", "File Count", "All File Size",
-                                "File Type", "File Fullpath", "File Size"};
-const QStringList kExtHeader = {"No", "File Extention", "File Count", "All File Size",
-                                "All File Size Unit", "File Type"};
+const QStringList kAllHeader = {"No",        "File Extention", "File Count", "All File Size",
+                                "File Type", "File Fullpath",  "File Size"};
+const QStringList kExtHeader = {
+    "No", "File Extention", "File Count", "All File Size", "All File Size Unit", "File Type"};
 
 QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                QDir::NoDotAndDotDot);
 }
 
 QString Path(const THExtInfo* group, int i) { return DisplayName(group->Items(i)->FullPath()); }
 
 // The size text of a file of the example.
 QString SizeOf(const QString& path) {
-  return path.endsWith(QStringLiteral("/a.txt")) ? QStringLiteral("1.5 KB") : QStringLiteral("100 Byte");
+  return path.endsWith(QStringLiteral("/a.txt")) ? QStringLiteral("1.5 KB")
+                                                 : QStringLiteral("100 Byte");
 }
 
 }  // namespace
@@ -63,7 +65,8 @@ class TestReportWorkbooks : public QObject {
       QCOMPARE(fx.Launcher.Calls.size(), size_t{1});
       QCOMPARE(fx.Launcher.Calls[0].Role, TProgramRole::Spreadsheet);
     }();
-    const QString path = QFile::decodeName(QByteArray::fromStdString(fx.Launcher.Calls.back().Target));
+    const QString path =
+        QFile::decodeName(QByteArray::fromStdString(fx.Launcher.Calls.back().Target));
     QString error;
     auto book = ReadWorkbook(path, &error);
     if (!book) qWarning() << "cannot read" << path << error;
@@ -90,7 +93,8 @@ class TestReportWorkbooks : public QObject {
     QVERIFY(fx.Messages.Shown.isEmpty());
     QVERIFY(!QApplication::overrideCursor());
     // The program was looked for first, then got the file.
-    QCOMPARE(fx.Launcher.Finds, (std::vector<TRecordingLauncher::TCall>{{TProgramRole::Spreadsheet, ""}}));
+    QCOMPARE(fx.Launcher.Finds,
+             (std::vector<TRecordingLauncher::TCall>{{TProgramRole::Spreadsheet, ""}}));
     const TReadWorkbook book = HandedWorkbook(fx);
     QCOMPARE(book.Sheets.size(), 1);
     const THExtInfo* txt = w->DsInfo->Items(1);
@@ -146,7 +150,8 @@ class TestReportWorkbooks : public QObject {
       QVERIFY(file.isFile());
       QCOMPARE(file.dir().dirName().left(8), QStringLiteral("extscan-"));
       QCOMPARE(QFileInfo(file.dir().path()).dir().path(), tmp_.path());
-      QCOMPARE(Entries(file.dir().path()), QStringList{file.fileName()});  // nothing else left there
+      QCOMPARE(Entries(file.dir().path()),
+               QStringList{file.fileName()});  // nothing else left there
       struct stat st;
       QCOMPARE(::stat(QFile::encodeName(file.dir().path()).constData(), &st), 0);
       QCOMPARE(st.st_mode & 07777, 0700u);
@@ -155,9 +160,12 @@ class TestReportWorkbooks : public QObject {
     QCOMPARE(folders.size(), 3);
     const QRegularExpression allName(QStringLiteral("^extscan-all-\\d{8}-\\d{6}\\.xlsx$"));
     const QRegularExpression extName(QStringLiteral("^extscan-ext-\\d{8}-\\d{6}\\.xlsx$"));
-    QVERIFY(allName.match(QFileInfo(QString::fromStdString(fx.Launcher.Calls[0].Target)).fileName()).hasMatch());
-    QVERIFY(allName.match(QFileInfo(QString::fromStdString(fx.Launcher.Calls[1].Target)).fileName()).hasMatch());
-    QVERIFY(extName.match(QFileInfo(QString::fromStdString(fx.Launcher.Calls[2].Target)).fileName()).hasMatch());
+    QVERIFY(allName.match(QFileInfo(QString::fromStdString(fx.Launcher.Calls[0].Target)).fileName())
+                .hasMatch());
+    QVERIFY(allName.match(QFileInfo(QString::fromStdString(fx.Launcher.Calls[1].Target)).fileName())
+                .hasMatch());
+    QVERIFY(extName.match(QFileInfo(QString::fromStdString(fx.Launcher.Calls[2].Target)).fileName())
+                .hasMatch());
     // The first workbook is untouched by the later runs.
     QVERIFY(firstFile.open(QIODevice::ReadOnly));
     QCOMPARE(firstFile.readAll(), firstBytes);
@@ -180,7 +188,8 @@ class TestReportWorkbooks : public QObject {
     QCOMPARE(rows[2].mid(0, 5), (QStringList{"#1", "", "#2", "11 Byte", ""}));
     QCOMPARE(QSet<QString>({rows[1][5], rows[2][5]}),
              QSet<QString>({fx.Root() + "/Makefile", fx.Root() + "/=HYPERLINK(\"x\")"}));
-    QCOMPARE(rows[3], (QStringList{"#2", ".csv", "#1", "2 Byte", "", fx.Root() + "/+1.csv", "2 Byte"}));
+    QCOMPARE(rows[3],
+             (QStringList{"#2", ".csv", "#1", "2 Byte", "", fx.Root() + "/+1.csv", "2 Byte"}));
     for (const auto& row : book.Sheets[0].Rows)
       for (const TReadCell& cell : row) QVERIFY(!cell.HasFormula);
     QVERIFY(!book.Sheets[0].Rows[1][1].Present);  // the empty key: an empty cell
@@ -269,8 +278,10 @@ class TestReportWorkbooks : public QObject {
       seen.ScanRefused = w->Memo1->blockCount() == lines;
       w->aExcelExt->trigger();
       seen.SecondReportRefused = fx.Launcher.Finds.size() == 1;
-      if (useEscape) QTest::keyClick(dialog, Qt::Key_Escape);
-      else QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+      if (useEscape)
+        QTest::keyClick(dialog, Qt::Key_Escape);
+      else
+        QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
       seen.CancelText = dialog->btnCancel->text();
       release = true;
     });

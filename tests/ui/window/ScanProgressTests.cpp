@@ -17,13 +17,13 @@
 #include <chrono>
 #include <thread>
 
-#include "ui/support/Fakes.h"
-#include "ui/support/ListHelpers.h"
+#include "dialogs/ScanProgressDialog.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
 #include "text/NumberFormat.h"
-#include "dialogs/ScanProgressDialog.h"
 #include "text/Strings.h"
+#include "ui/support/Fakes.h"
+#include "ui/support/ListHelpers.h"
 #include "ui/support/TestMain.h"
 
 using namespace extscan;
@@ -94,8 +94,10 @@ class TestScanProgress : public QObject {
       const int lines = w->Memo1->blockCount();
       w->aFindExt->trigger();
       seen.SecondRunRefused = w->Memo1->blockCount() == lines;
-      if (useEscape) QTest::keyClick(dialog, Qt::Key_Escape);
-      else QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+      if (useEscape)
+        QTest::keyClick(dialog, Qt::Key_Escape);
+      else
+        QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
     });
     driver.start();
     QTest::mouseClick(w->btnFindExt, Qt::LeftButton);

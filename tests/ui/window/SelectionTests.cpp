@@ -9,10 +9,10 @@
 #include <QTableView>
 #include <QTest>
 
-#include "ui/support/Fakes.h"
 #include "model/HCoreClasses.h"
-#include "ui/support/ListHelpers.h"
 #include "models/ListModels.h"
+#include "ui/support/Fakes.h"
+#include "ui/support/ListHelpers.h"
 #include "ui/support/TestMain.h"
 
 using namespace extscan;
@@ -56,8 +56,10 @@ class TestSelection : public QObject {
     VerifyFileListShows(*w, ".gz");
     QCOMPARE(Cell(w->SubModel(), 0, 0), fx.Root() + "/sub/deeper/x.tar.gz");
     QCOMPARE(Cell(w->SubModel(), 0, 1), QStringLiteral("2.9 KB"));
-    QCOMPARE(Qt::Alignment(w->SubModel()->data(w->SubModel()->index(0, 1), Qt::TextAlignmentRole)
-                               .toInt()) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(Qt::Alignment(
+                 w->SubModel()->data(w->SubModel()->index(0, 1), Qt::TextAlignmentRole).toInt()) &
+                 Qt::AlignHorizontal_Mask,
+             Qt::AlignRight);
 
     // Deselecting keeps the files.
     ClickRow(w->lstExt, 1, Qt::ControlModifier);
@@ -94,7 +96,6 @@ class TestSelection : public QObject {
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(fx.Messages.Shown.isEmpty());
   }
-
 
   // Click row 3, then Shift-click row 1: the range grows upwards, and the
   // file list shows the row the user moved to, not the bottom of the range.
@@ -181,7 +182,8 @@ class TestSelection : public QObject {
       QTest::addRow("%sCtrl+End", list) << fileList << 30 << int(Qt::Key_End) << ctrl << 59;
       QTest::addRow("%sPage Down", list) << fileList << 0 << int(Qt::Key_PageDown) << 0 << -1;
       QTest::addRow("%sPage Up", list) << fileList << 59 << int(Qt::Key_PageUp) << 0 << -1;
-      QTest::addRow("%sCtrl+Page Down", list) << fileList << 0 << int(Qt::Key_PageDown) << ctrl << -1;
+      QTest::addRow("%sCtrl+Page Down", list)
+          << fileList << 0 << int(Qt::Key_PageDown) << ctrl << -1;
     }
   }
   void keysMoveWholeRows() {
@@ -192,7 +194,8 @@ class TestSelection : public QObject {
     QFETCH(int, expected);
     TWindowFixture fx;
     // 59 extensions of one file each and one of 60 files: 60 rows in each list.
-    for (int i = 0; i < 59; ++i) fx.MakeFile(QStringLiteral("f.e%1").arg(i, 2, 10, QLatin1Char('0')), 1);
+    for (int i = 0; i < 59; ++i)
+      fx.MakeFile(QStringLiteral("f.e%1").arg(i, 2, 10, QLatin1Char('0')), 1);
     for (int i = 0; i < 60; ++i) fx.MakeFile(QStringLiteral("many/%1.zzz").arg(i), 1);
     auto w = AnalysedWindow(fx);
     QVERIFY(w);
@@ -228,7 +231,8 @@ class TestSelection : public QObject {
     MakeSmallTree(fx);
     auto w = AnalysedWindow(fx);
     QVERIFY(w);
-    for (int column = 0; column < 4; ++column) w->lstExt->horizontalHeader()->resizeSection(column, 400);
+    for (int column = 0; column < 4; ++column)
+      w->lstExt->horizontalHeader()->resizeSection(column, 400);
     ClickRow(w->lstExt, 1);
     QScrollBar* bar = w->lstExt->horizontalScrollBar();
     QVERIFY(bar->maximum() > 0);

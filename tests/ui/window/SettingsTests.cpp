@@ -45,38 +45,40 @@ class TestSettings : public QObject {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<bool>("autoLoad");
     QTest::addColumn<bool>("autoSave");
-    QTest::addColumn<QString>("folder");  // "" or "%DIR%"
-    QTest::addColumn<QByteArray>("after"); // empty: unchanged, byte for byte
+    QTest::addColumn<QString>("folder");    // "" or "%DIR%"
+    QTest::addColumn<QByteArray>("after");  // empty: unchanged, byte for byte
     QTest::newRow("both 0, with lines of others: nothing written")
-        << QByteArray("; my notes\r\n\r\n[OTHER]\r\nkey = value \r\nno equals sign\r\n"
-                      "[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n[EXTLIB]\r\n.txt=ASCII\r\n")
+        << QByteArray(
+               "; my notes\r\n\r\n[OTHER]\r\nkey = value \r\nno equals sign\r\n"
+               "[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n[EXTLIB]\r\n.txt=ASCII\r\n")
         << false << false << "" << QByteArray();
     QTest::newRow("0 as hex and with blanks")
-        << QByteArray("[GENERAL]\r\nAUTOLOADLIB = 0x0 \r\nAUTOSAVELIB=$0\r\n")
-        << false << false << "" << QByteArray();
+        << QByteArray("[GENERAL]\r\nAUTOLOADLIB = 0x0 \r\nAUTOSAVELIB=$0\r\n") << false << false
+        << "" << QByteArray();
     QTest::newRow("empty and a word read as true, rewritten as 1")
-        << QByteArray("[GENERAL]\r\nAUTOLOADLIB=yes\r\nAUTOSAVELIB=\r\n")
-        << true << true << "" << QByteArray("[GENERAL]\r\nAUTOLOADLIB=1\r\nAUTOSAVELIB=1\r\n");
+        << QByteArray("[GENERAL]\r\nAUTOLOADLIB=yes\r\nAUTOSAVELIB=\r\n") << true << true << ""
+        << QByteArray("[GENERAL]\r\nAUTOLOADLIB=1\r\nAUTOSAVELIB=1\r\n");
     QTest::newRow("a stored 5 becomes 1, in place")
-        << QByteArray("[GENERAL]\r\nAUTOSAVELIB=0\r\nAUTOLOADLIB=5\r\n; end\r\n")
-        << true << false << "" << QByteArray("[GENERAL]\r\nAUTOSAVELIB=0\r\nAUTOLOADLIB=1\r\n; end\r\n");
+        << QByteArray("[GENERAL]\r\nAUTOSAVELIB=0\r\nAUTOLOADLIB=5\r\n; end\r\n") << true << false
+        << "" << QByteArray("[GENERAL]\r\nAUTOSAVELIB=0\r\nAUTOLOADLIB=1\r\n; end\r\n");
     QTest::newRow("other letter case is found")
-        << QByteArray("[general]\r\nlastfind=%DIR%\r\nautoloadlib=0\r\nAutoSaveLib=0\r\n")
-        << false << false << "%DIR%" << QByteArray();
+        << QByteArray("[general]\r\nlastfind=%DIR%\r\nautoloadlib=0\r\nAutoSaveLib=0\r\n") << false
+        << false << "%DIR%" << QByteArray();
     QTest::newRow("missing keys are added at the end of the section")
-        << QByteArray("[GENERAL]\r\nLASTFIND=%DIR%\r\n[EXTLIB]\r\n.c=ASCII\r\n")
-        << true << true << "%DIR%"
-        << QByteArray("[GENERAL]\r\nLASTFIND=%DIR%\r\nAUTOLOADLIB=1\r\nAUTOSAVELIB=1\r\n"
-                      "[EXTLIB]\r\n.c=ASCII\r\n");
+        << QByteArray("[GENERAL]\r\nLASTFIND=%DIR%\r\n[EXTLIB]\r\n.c=ASCII\r\n") << true << true
+        << "%DIR%"
+        << QByteArray(
+               "[GENERAL]\r\nLASTFIND=%DIR%\r\nAUTOLOADLIB=1\r\nAUTOSAVELIB=1\r\n"
+               "[EXTLIB]\r\n.c=ASCII\r\n");
     QTest::newRow("LF-only file read")
-        << QByteArray("[GENERAL]\nLASTFIND=%DIR%\nAUTOLOADLIB=0\nAUTOSAVELIB=0\n")
-        << false << false << "%DIR%" << QByteArray();
+        << QByteArray("[GENERAL]\nLASTFIND=%DIR%\nAUTOLOADLIB=0\nAUTOSAVELIB=0\n") << false << false
+        << "%DIR%" << QByteArray();
     QTest::newRow("folder that no longer exists is ignored")
         << QByteArray("[GENERAL]\r\nLASTFIND=%DIR%/gone\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n")
         << false << false << "" << QByteArray();
     QTest::newRow("a file is not a folder")
-        << QByteArray("[GENERAL]\r\nLASTFIND=%FILE%\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n")
-        << false << false << "" << QByteArray();
+        << QByteArray("[GENERAL]\r\nLASTFIND=%FILE%\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n") << false
+        << false << "" << QByteArray();
   }
   void start() {
     QFETCH(QByteArray, before);

@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/AppInfo.h"
-#include "ui/support/Fakes.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
+#include "platform/AppInfo.h"
+#include "ui/support/Fakes.h"
 #include "ui/support/TestMain.h"
 
 using namespace extscan;

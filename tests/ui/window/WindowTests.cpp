@@ -14,12 +14,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/support/Fakes.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
-#include "widgets/Panel.h"
 #include "text/Strings.h"
+#include "ui/support/Fakes.h"
 #include "ui/support/TestMain.h"
+#include "widgets/Panel.h"
 
 using namespace extscan;
 using namespace extscan::test;
@@ -55,23 +55,35 @@ class TestWindow : public QObject {
       QString Caption;
     };
     const TCase cases[] = {
-        {"Panel1", "extscan::TPanel", {}},         {"txtFolder", "QLineEdit", {}},
-        {"BitBtn2", "QPushButton", "Folder선택"},  {"btnFindExt", "QPushButton", "확장자분석"},
-        {"btnExit", "QPushButton", "Close"},       {"btnExcelAll", "QPushButton", "Excel-ALL"},
-        {"btnExcelExt", "QPushButton", "Excel-Ext"}, {"btnExportINI", "QPushButton", "Export INI"},
+        {"Panel1", "extscan::TPanel", {}},
+        {"txtFolder", "QLineEdit", {}},
+        {"BitBtn2", "QPushButton", "Folder선택"},
+        {"btnFindExt", "QPushButton", "확장자분석"},
+        {"btnExit", "QPushButton", "Close"},
+        {"btnExcelAll", "QPushButton", "Excel-ALL"},
+        {"btnExcelExt", "QPushButton", "Excel-Ext"},
+        {"btnExportINI", "QPushButton", "Export INI"},
         {"cbxlibAutoLoad", "QCheckBox", "AutoLoad Lib"},
         {"cbxLibAutoSave", "QCheckBox", "AutoSave Lib"},
-        {"btnAbout", "QPushButton", "About"},      {"Panel8", "extscan::TPanel", {}},
-        {"Memo1", "QPlainTextEdit", {}},           {"Panel2", "extscan::TPanel", {}},
-        {"Panel6", "extscan::TPanel", {}},         {"lstExt", "extscan::TRowListView", {}},
-        {"Panel7", "extscan::TPanel", {}},         {"Button1", "QPushButton", "ASCII"},
-        {"Button3", "QPushButton", "Binary"},      {"Button4", "QPushButton", "Ignore"},
+        {"btnAbout", "QPushButton", "About"},
+        {"Panel8", "extscan::TPanel", {}},
+        {"Memo1", "QPlainTextEdit", {}},
+        {"Panel2", "extscan::TPanel", {}},
+        {"Panel6", "extscan::TPanel", {}},
+        {"lstExt", "extscan::TRowListView", {}},
+        {"Panel7", "extscan::TPanel", {}},
+        {"Button1", "QPushButton", "ASCII"},
+        {"Button3", "QPushButton", "Binary"},
+        {"Button4", "QPushButton", "Ignore"},
         {"btnExclustion", "QPushButton", "Exclusion"},
         {"btnLoadLib", "QPushButton", "Load Ext Lib"},
         {"btnSaveLib", "QPushButton", "Save Ext Lib"},
-        {"Splitter2", "QSplitter", {}},            {"Panel3", "extscan::TPanel", {}},
-        {"Panel4", "extscan::TPanel", {}},         {"lstSub", "extscan::TRowListView", {}},
-        {"Panel5", "extscan::TPanel", {}},         {"Button2", "QPushButton", "Notepad"},
+        {"Splitter2", "QSplitter", {}},
+        {"Panel3", "extscan::TPanel", {}},
+        {"Panel4", "extscan::TPanel", {}},
+        {"lstSub", "extscan::TRowListView", {}},
+        {"Panel5", "extscan::TPanel", {}},
+        {"Button2", "QPushButton", "Notepad"},
         {"btnLinkOpen", "QPushButton", "연결프로그램"},
         {"btnShowFolder", "QPushButton", "Folder열기"},
     };
@@ -137,7 +149,7 @@ class TestWindow : public QObject {
         // The button starts its action.
         QSignalSpy triggered(action, &QAction::triggered);
         if (action != w->aFindExt) {  // the run has its own tests
-          if (action == w->aAbout)  // the About box is modal: close it once it is up
+          if (action == w->aAbout)    // the About box is modal: close it once it is up
             QTimer::singleShot(0, [] {
               if (QWidget* box = QApplication::activeModalWidget()) box->close();
             });
@@ -225,7 +237,8 @@ class TestWindow : public QObject {
       QStringList Headers;
     };
     for (const TCase& c :
-         {TCase{w->lstExt, QAbstractItemView::ExtendedSelection,
+         {TCase{w->lstExt,
+                QAbstractItemView::ExtendedSelection,
                 {"File Extension", "File Count", "All File Size", "FileType"}},
           TCase{w->lstSub, QAbstractItemView::SingleSelection, {"File FullPath", "File Size"}}}) {
       QCOMPARE(c.List->selectionMode(), c.Mode);
@@ -269,10 +282,10 @@ class TestWindow : public QObject {
     TWindowFixture fx;
     auto w = fx.MakeWindow();
     const QList<QWidget*> expected = {
-        w->txtFolder,  w->btnFindExt, w->btnExit,    w->btnAbout,      w->btnExcelAll,
-        w->btnExcelExt, w->btnExportINI, w->cbxlibAutoLoad, w->cbxLibAutoSave, w->BitBtn2,
-        w->lstExt,     w->Button1,    w->Button3,    w->Button4,       w->btnSaveLib,
-        w->btnLoadLib, w->btnExclustion, w->lstSub,  w->Button2,       w->btnLinkOpen,
+        w->txtFolder,     w->btnFindExt,    w->btnExit,        w->btnAbout,       w->btnExcelAll,
+        w->btnExcelExt,   w->btnExportINI,  w->cbxlibAutoLoad, w->cbxLibAutoSave, w->BitBtn2,
+        w->lstExt,        w->Button1,       w->Button3,        w->Button4,        w->btnSaveLib,
+        w->btnLoadLib,    w->btnExclustion, w->lstSub,         w->Button2,        w->btnLinkOpen,
         w->btnShowFolder, w->Memo1};
     QList<QWidget*> seen;
     QWidget* next = w->txtFolder;
