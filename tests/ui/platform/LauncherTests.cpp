@@ -108,6 +108,26 @@ class TestLauncher : public QObject {
     QVERIFY(!QFile::exists(home_.path() + "/x"));
   }
 
+  // Without a desktop entry the program gets the path as its one argument;
+  // a relative path that begins with "-" must not read as an option.
+  void pathFallbackGuardsALeadingDash() {
+    MakeFile("-r.xlsx");
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(home_.path() + "/files"));
+    const QString out = home_.path() + "/bin/gnumeric.out";
+    QFile::remove(out);
+    TGioProgramLauncher launcher;
+    const TLaunchResult result = launcher.Open(TProgramRole::Spreadsheet, "-r.xlsx");
+    QDir::setCurrent(before);
+    QVERIFY2(result.Ok(), qPrintable(result.Error));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(out) && clock.elapsed() < 10000) QTest::qWait(20);
+    QFile recorded(out);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    QCOMPARE(recorded.readAll(), QByteArray("./-r.xlsx") + '\0');
+  }
+
  private:
   std::string MakeFile(const QByteArray& name) {
     const QByteArray path = QFile::encodeName(home_.path()) + "/files/" + name;
