@@ -9,7 +9,7 @@ PACKAGES=(
   libicu-dev libglib2.0-dev shared-mime-info libxlsxwriter-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum xvfb xauth x11-apps imagemagick
-  hyperfine time gdu
+  hyperfine time gdu locales
   desktop-file-utils
 )
 
