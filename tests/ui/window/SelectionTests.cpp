@@ -124,6 +124,24 @@ class TestSelection : public QObject {
     QCOMPARE(SelectedRows(w->lstExt), QList<int>({1}));
   }
 
+  // Taking another row out of a selection leaves the shown group alone, even
+  // though that click makes the row taken out the current one.
+  void deselectingAnotherRowKeepsTheShownGroup() {
+    TWindowFixture fx;
+    MakeSmallTree(fx);
+    auto w = AnalysedWindow(fx);
+    QVERIFY(w);
+    ClickRow(w->lstExt, 0, Qt::ControlModifier);
+    ClickRow(w->lstExt, 1, Qt::ControlModifier);
+    ClickRow(w->lstExt, 3, Qt::ControlModifier);
+    QCOMPARE(SelectedRows(w->lstExt), QList<int>({0, 1, 3}));
+    VerifyFileListShows(*w, ".txt");
+    ClickRow(w->lstExt, 1, Qt::ControlModifier);
+    QCOMPARE(SelectedRows(w->lstExt), QList<int>({0, 3}));
+    QCOMPARE(w->lstExt->currentIndex().row(), 1);
+    VerifyFileListShows(*w, ".txt");
+  }
+
   // When the row whose files are shown loses its selection while another row
   // stays selected, the list shows the current row.
   void shownRowLosingItsSelection_data() {
