@@ -18,6 +18,7 @@
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
 #include "text/Strings.h"
+#include "ui/support/AsNobody.h"
 #include "ui/support/Fakes.h"
 #include "ui/support/TestMain.h"
 
@@ -225,6 +226,25 @@ class TestClassify : public QObject {
     t.w->aSetBinary->trigger();
     QCOMPARE(t.Words(), QStringList({"", "Binary", "Binary", "", ""}));
     QCOMPARE(t.Library(), QStringList({".exe=Binary"}));
+    QCOMPARE(t.fx.Messages.Shown.size(), 1);
+    QCOMPARE(t.fx.Messages.Shown[0].Message.Kind, TMessageKind::Error);
+    QCOMPARE(t.fx.Messages.Shown[0].Message.Text,
+             "Unable to write to " + t.fx.SettingsPath() + ".");
+  }
+
+  // The rows' writes go through, but the flush at the end cannot open the
+  // settings folder (write and search only, no read): the command reports it
+  // like a failed write. Root could open the folder, so this runs as nobody.
+  void failedFinalFlushIsReported() {
+    if (RunAsNobody("failedFinalFlushIsReported")) return;
+    TWindow t;
+    const QByteArray folder = QFile::encodeName(QFileInfo(t.fx.SettingsPath()).absolutePath());
+    QVERIFY(::chmod(folder.constData(), 0300) == 0);
+    t.Select({1, 2});
+    t.w->aSetBinary->trigger();
+    QVERIFY(::chmod(folder.constData(), 0700) == 0);
+    QCOMPARE(t.Words(), QStringList({"", "Binary", "Binary", "", ""}));
+    QCOMPARE(t.Library(), QStringList({".exe=Binary", ".log=Binary"}));
     QCOMPARE(t.fx.Messages.Shown.size(), 1);
     QCOMPARE(t.fx.Messages.Shown[0].Message.Kind, TMessageKind::Error);
     QCOMPARE(t.fx.Messages.Shown[0].Message.Text,
