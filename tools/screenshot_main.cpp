@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   const extscan::TExtListModel* model = window.ExtModel();
   int best = -1;
   for (int row = 0; row < model->rowCount(); ++row)
-    if (best < 0 || model->Group(row)->Count() > model->Group(best)->Count()) best = row;
+    if (best < 0 || model->GroupAt(row)->Count() > model->GroupAt(best)->Count()) best = row;
   if (best >= 0) {
     window.lstExt->selectionModel()->setCurrentIndex(
         model->index(best, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

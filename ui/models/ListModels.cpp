@@ -1,6 +1,9 @@
 #include "models/ListModels.h"
 
 #include <QFile>
+#include <QItemSelection>
+
+#include <algorithm>
 
 #include "model/HCoreClasses.h"
 #include "text/DisplayText.h"
@@ -27,17 +30,48 @@ void TExtListModel::SetCatalogue(THDsInfo* catalogue) {
   endResetModel();
 }
 
-THExtInfo* TExtListModel::Group(int row) const {
-  if (!catalogue_ || row < 0 || row >= rows_) return nullptr;
-  return catalogue_->Items(row);
+int32_t TExtListModel::GroupIndexAt(int row) const {
+  if (!catalogue_ || row < 0 || row >= rows_) return -1;
+  return row;
 }
 
-void TExtListModel::RowsChanged(int first, int last) {
+THExtInfo* TExtListModel::GroupAt(int row) const {
+  const int32_t group = GroupIndexAt(row);
+  return group < 0 ? nullptr : catalogue_->Items(group);
+}
+
+int TExtListModel::RowOf(int32_t group) const {
+  if (!catalogue_ || group < 0 || group >= rows_) return -1;
+  return group;
+}
+
+std::vector<int32_t> TExtListModel::SelectedGroups(const QItemSelection& selection) const {
+  std::vector<int> rows;
+  for (const QItemSelectionRange& range : selection) {
+    const int top = std::max(range.top(), 0);
+    const int bottom = std::min(range.bottom(), rows_ - 1);
+    for (int row = top; row <= bottom; ++row) rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  std::vector<int32_t> groups;
+  groups.reserve(rows.size());
+  for (const int row : rows) groups.push_back(GroupIndexAt(row));
+  return groups;
+}
+
+void TExtListModel::GroupsChanged(int32_t first, int32_t last) {
   if (rows_ == 0) return;
   first = std::max(first, 0);
   last = std::min(last, rows_ - 1);
   if (first > last) return;
-  emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+  int top = RowOf(first), bottom = top;
+  for (int32_t group = first + 1; group <= last; ++group) {
+    const int row = RowOf(group);
+    top = std::min(top, row);
+    bottom = std::max(bottom, row);
+  }
+  emit dataChanged(index(top, 0), index(bottom, ColumnCount - 1));
 }
 
 int TExtListModel::rowCount(const QModelIndex& parent) const {
@@ -49,7 +83,7 @@ int TExtListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TExtListModel::data(const QModelIndex& index, int role) const {
-  THExtInfo* group = index.isValid() ? Group(index.row()) : nullptr;
+  THExtInfo* group = index.isValid() ? GroupAt(index.row()) : nullptr;
   if (!group) return {};
   if (role == Qt::DisplayRole) {
     switch (index.column()) {

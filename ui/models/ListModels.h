@@ -1,10 +1,17 @@
-// Table models that read the catalogue directly: row i of the extension list
-// is entry i of the catalogue, row j of the file list is file j of one group.
-// Texts are made when the view asks for them, so filling a list costs the same
-// for ten rows as for a million.
+// Table models that read the catalogue directly. The extension list's model
+// is the one place that maps its rows to the catalogue's groups (GroupAt,
+// RowOf, SelectedGroups): every command goes from a row to its group through
+// it, so the rows' order can differ from the catalogue's. Row j of the file
+// list is file j of one group. Texts are made when the view asks for them, so
+// filling a list costs the same for ten rows as for a million.
 #pragma once
 
 #include <QAbstractTableModel>
+
+#include <cstdint>
+#include <vector>
+
+class QItemSelection;
 
 class THDsInfo;
 class THExtInfo;
@@ -24,10 +31,21 @@ class TExtListModel : public QAbstractTableModel {
   void SetCatalogue(THDsInfo* catalogue);
   void Clear() { SetCatalogue(nullptr); }
   THDsInfo* Catalogue() const { return catalogue_; }
+
+  // The catalogue index of the group behind a row; -1 for a row that does
+  // not exist.
+  int32_t GroupIndexAt(int row) const;
   // The group behind a row, or nullptr for a row that does not exist.
-  THExtInfo* Group(int row) const;
-  // Repaints rows whose entries changed (a file type word, say).
-  void RowsChanged(int first, int last);
+  THExtInfo* GroupAt(int row) const;
+  // The row that shows the group with this catalogue index; -1 for none.
+  int RowOf(int32_t group) const;
+  // The catalogue indexes of the groups behind the selected rows, in the
+  // rows' order (the first is the group of the list's first selected row).
+  std::vector<int32_t> SelectedGroups(const QItemSelection& selection) const;
+  // Repaints the rows of groups whose entries changed (a file type word,
+  // say), given by catalogue index.
+  void GroupChanged(int32_t group) { GroupsChanged(group, group); }
+  void GroupsChanged(int32_t first, int32_t last);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -120,7 +120,7 @@ void TExtViewForm::closeEvent(QCloseEvent* event) {
 void TExtViewForm::FormClose() {
   extModel_->Clear();
   subModel_->Clear();
-  shownRow_ = -1;
+  shownGroup_ = -1;
   if (DsInfo) {
     DsInfo.reset();
     ReleaseFreedMemory();

@@ -218,9 +218,9 @@ class TExtViewForm : public QWidget {
   // inside the available area of the screen there.
   void PlaceOnScreen(QPoint wanted);
   void FillExtList();
-  // Rows of lstExt that are selected, in index order; the first is the
-  // list's item index.
-  std::vector<int> SelectedExtRows() const;
+  // Catalogue indexes of the groups behind the selected rows of lstExt, in
+  // the rows' order; the first is the group of the list's item index.
+  std::vector<int32_t> SelectedGroups() const;
   // The selected file row's full path as bytes; false with no selected row.
   bool SelectedFilePath(std::string& path) const;
   // Hands the path to the role's program; says so when that fails.
@@ -245,8 +245,8 @@ class TExtViewForm : public QWidget {
   // window closes as soon as it has stopped.
   bool closeRequested_ = false;
   TScanProgressDialog* progressDialog_ = nullptr;  // while a scan runs
-  // The lstExt row whose files lstSub shows, -1 for none.
-  int shownRow_ = -1;
+  // The catalogue index of the group whose files lstSub shows, -1 for none.
+  int32_t shownGroup_ = -1;
   bool placed_ = false;
   bool deferErrors_ = false;
   std::exception_ptr deferredError_;

@@ -9,8 +9,6 @@
 #include <QKeyEvent>
 #include <QTableView>
 
-#include <algorithm>
-
 #include "ini/IniFile.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
@@ -21,32 +19,24 @@
 
 namespace extscan {
 
-std::vector<int> TExtViewForm::SelectedExtRows() const {
-  std::vector<int> rows;
-  const QItemSelection selection = lstExt->selectionModel()->selection();
-  for (const QItemSelectionRange& range : selection)
-    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  // Rows beyond the list (none should be) are not the catalogue's.
-  while (!rows.empty() && rows.back() >= extModel_->rowCount()) rows.pop_back();
-  return rows;
+std::vector<int32_t> TExtViewForm::SelectedGroups() const {
+  return extModel_->SelectedGroups(lstExt->selectionModel()->selection());
 }
 
 void TExtViewForm::SetSelectedFileType(const std::string& FileType, bool UpdateCatalogue) {
-  const std::vector<int> rows = SelectedExtRows();
-  if (rows.empty() || !DsInfo) return;
+  const std::vector<int32_t> groups = SelectedGroups();
+  if (groups.empty() || !DsInfo) return;
   // Each row's write is complete in the file before the next row; the flush
   // to the disk is made once, when the command ends (Sync does nothing when
   // nothing was written).
   TIniFile settings(SettingsPathBytes());
   settings.SetDeferSync(true);
   try {
-    for (const int row : rows) {
-      THExtInfo* entry = DsInfo->Items(row);
+    for (const int32_t group : groups) {
+      THExtInfo* entry = DsInfo->Items(group);
       // The list shows the entry's word: setting it is setting the column.
       if (UpdateCatalogue) entry->FileType = FileType;
-      extModel_->RowsChanged(row, row);
+      extModel_->GroupChanged(group);
       if (cbxLibAutoSave->isChecked()) StoreLibraryWord(settings, entry->Ext, entry->FileType);
     }
   } catch (...) {
@@ -64,8 +54,8 @@ void TExtViewForm::SetSelectedFileType(const std::string& FileType, bool UpdateC
 
 void TExtViewForm::ShowFileType(std::string_view Ext, std::string_view FileType) {
   if (!DsInfo) return;
-  // The rows are the catalogue's entries in key order: find the key, then
-  // look among the keys that compare equal to it for the exact bytes.
+  // The catalogue's entries are in key order: find the key, then look among
+  // the keys that compare equal to it for the exact bytes.
   int32_t index = 0;
   const bool sorted = DsInfo->Sorted;
   int32_t first = 0, last = DsInfo->Count() - 1;
@@ -78,11 +68,11 @@ void TExtViewForm::ShowFileType(std::string_view Ext, std::string_view FileType)
   } else if (sorted) {
     return;
   }
-  for (int32_t row = first; row <= last; ++row) {
-    THExtInfo* entry = DsInfo->Items(row);
+  for (int32_t group = first; group <= last; ++group) {
+    THExtInfo* entry = DsInfo->Items(group);
     if (entry->Ext != Ext) continue;
     entry->FileType = std::string(FileType);
-    extModel_->RowsChanged(row, row);
+    extModel_->GroupChanged(group);
   }
 }
 
@@ -104,9 +94,9 @@ void TExtViewForm::aSetExclusionExecute() {
 
 void TExtViewForm::aToggleFileExtExecute() {
   Guarded([this] {
-    const std::vector<int> rows = SelectedExtRows();
-    if (rows.empty() || !DsInfo) return;
-    const std::string current = DsInfo->Items(rows.front())->FileType;
+    const std::vector<int32_t> groups = SelectedGroups();
+    if (groups.empty() || !DsInfo) return;
+    const std::string current = DsInfo->Items(groups.front())->FileType;
     const std::optional<std::string_view> next = NextFileType(current);
     if (!next) {
       ShowMessage(TMessageKind::Confirmation, VisibleName(current) + LoadStr(res::SUndefinedType) +
@@ -158,7 +148,7 @@ void TExtViewForm::aExtLibLoadExecute() {
     const TIniFile settings(SettingsPathBytes());
     // One read of the library; the words go to the entries by index.
     const std::vector<TLibraryWord> words = LoadExtLibrary(*DsInfo, settings);
-    if (!words.empty()) extModel_->RowsChanged(words.front().Index, words.back().Index);
+    if (!words.empty()) extModel_->GroupsChanged(words.front().Index, words.back().Index);
   });
 }
 

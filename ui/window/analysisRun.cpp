@@ -36,7 +36,7 @@ void TExtViewForm::aFindExtExecute() {
     TWaitCursor wait;
     extModel_->Clear();
     subModel_->Clear();
-    shownRow_ = -1;
+    shownGroup_ = -1;
     const uint32_t start = env_.Clock->TickCount();
     const bool hadResult = DsInfo && DsInfo->Count() > 0;
     if (!DsInfo) DsInfo = std::make_unique<THDsInfo>();
@@ -137,16 +137,17 @@ void TExtViewForm::lstExtSelectItem(const QItemSelection& selected, const QItemS
       // the row it shows stays selected, or when no row is selected at all;
       // otherwise the list would show a row that is not selected, and it
       // takes the current row (or the first selected one) instead.
+      const int shownRow = extModel_->RowOf(shownGroup_);
       const bool shown =
-          shownRow_ >= 0 && subModel_->Group() && extModel_->Group(shownRow_) == subModel_->Group();
-      if (!shown || selection->isRowSelected(shownRow_) || !selection->hasSelection()) return;
+          shownRow >= 0 && subModel_->Group() && extModel_->GroupAt(shownRow) == subModel_->Group();
+      if (!shown || selection->isRowSelected(shownRow) || !selection->hasSelection()) return;
       row = currentSelected ? current.row() : selection->selectedRows().value(0).row();
     }
-    THExtInfo* group = extModel_->Group(row);
+    THExtInfo* group = extModel_->GroupAt(row);
     if (!group) return;
     TWaitCursor wait;
     subModel_->SetGroup(group);
-    shownRow_ = row;
+    shownGroup_ = extModel_->GroupIndexAt(row);
   });
 }
 

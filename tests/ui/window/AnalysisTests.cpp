@@ -80,7 +80,7 @@ class TestAnalysisRun : public QObject {
     QCOMPARE(Column(m, 3), QStringList({"", "", "", ""}));
     // Row i is entry i of the catalogue.
     for (int row = 0; row < m->rowCount(); ++row)
-      QCOMPARE(w->ExtModel()->Group(row), w->DsInfo->Items(row));
+      QCOMPARE(w->ExtModel()->GroupAt(row), w->DsInfo->Items(row));
     QCOMPARE(Qt::Alignment(m->data(m->index(0, 1), Qt::TextAlignmentRole).toInt()) &
                  Qt::AlignHorizontal_Mask,
              Qt::AlignRight);
