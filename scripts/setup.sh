@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum xvfb xauth x11-apps imagemagick
   hyperfine time gdu locales
-  desktop-file-utils
+  desktop-file-utils python3
 )
 
 missing=()

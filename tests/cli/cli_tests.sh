@@ -36,10 +36,12 @@ err=$("$CLI" "$tmp/missing" 2>&1 >/dev/null); rc=$?
 check "missing folder exits 1" 1 $rc
 case "$err" in *"$tmp/missing"*) passes=$((passes + 1)) ;; *) fails=$((fails + 1)); echo "FAIL message names the folder: $err" ;; esac
 "$CLI" "$tmp/t/sub/k.dat" >/dev/null 2>&1; check "a file as folder exits 1" 1 $?
-"$CLI" --help | grep -q -- '--threads'; check "help describes --threads" 0 $?
+for option in --threads --files --json; do
+  "$CLI" --help | grep -q -- "$option"; check "help describes $option" 0 $?
+done
 
 # Group lines in catalogue order, escaped fields, the total line.
-expected="$(printf '\t3\t0\t0 Byte\n.b\\xFE\t1\t1\t1 Byte\n.dat\t2\t2051\t2.0 KB\n.txt\t3\t8\t8 Byte\ntotal\t4\t9\t2060\t2.0 KB')"
+expected="$(printf -- '-\t3\t0\t0 Byte\n.b\\xFE\t1\t1\t1 Byte\n.dat\t2\t2051\t2.0 KB\n.txt\t3\t8\t8 Byte\ntotal\t4\t9\t2060\t2.0 KB')"
 check "group lines" "$expected" "$("$CLI" "$tmp/t")"
 
 got=$("$CLI" --files --threads 3 "$tmp/t/")
@@ -52,8 +54,16 @@ printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/sub/cr\\rname.txt\t0\t0 Byte'
 printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/sub/surrogate\\xED\\xA0\\x80\t0\t0 Byte' "$tmp")"; check "surrogate as hex" 0 $?
 printf '%s\n' "$got" | grep -qxF "$(printf '\t%s/t/sub/overlong\\xE0\\x80\\xAF\t0\t0 Byte' "$tmp")"; check "overlong form as hex" 0 $?
 printf '%s\n' "$got" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1; check "output is valid UTF-8" 0 $?
-# A file line's path always holds a "/"; the group line of the empty key also starts with a tab.
-check "file lines" 9 "$(printf '%s\n' "$got" | grep -c "^$(printf '\t')[^$(printf '\t')]*/")"
+# The first field tells every line's kind: empty for a file, "total" for the
+# total, the key ("-" for no extension) for a group.
+check "file lines by their empty first field" 9 "$(printf '%s\n' "$got" | awk -F'\t' '$1==""' | wc -l)"
+check "group lines by their key" "- .b\xFE .dat .txt" \
+  "$(printf '%s\n' "$got" | awk -F'\t' '$1!="" && $1!="total" {printf "%s%s", s, $1; s=" "}')"
+check "files counted per group" "- 3 .b\xFE 1 .dat 2 .txt 3" \
+  "$(printf '%s\n' "$got" | awk -F'\t' '$1=="" {n[g]++; next} $1!="total" {g=$1; o[++k]=g}
+      END {for (i=1; i<=k; i++) printf "%s%s %d", (i>1?" ":""), o[i], n[o[i]]}')"
+check "every line has four fields but the total" "4" \
+  "$(printf '%s\n' "$got" | awk -F'\t' '$1!="total" {print NF}' | sort -u)"
 check "same result with one thread" "$got" "$("$CLI" --files --threads 1 "$tmp/t")"
 
 # A failed write of the output exits 1, so that a truncated listing is never

@@ -1,0 +1,28 @@
+// The listing on stdout: group lines (with their files) in catalogue order,
+// made side by side on several threads, then the total line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class THDsInfo;
+
+namespace extscancli {
+
+// One form of the listing's lines.
+struct TLineFormat {
+  // Appends the lines of groups First to Last - 1, each followed by its
+  // files' lines when Files.
+  void (*AppendGroups)(THDsInfo& Catalogue, int32_t First, int32_t Last, bool Files,
+                       std::string& Out);
+  void (*AppendTotal)(THDsInfo& Catalogue, std::string& Out);
+};
+
+// Tab-separated fields; JSON objects.
+extern const TLineFormat kTextLines;
+extern const TLineFormat kJsonLines;
+
+// Writes every group's lines and the total line to stdout.
+void WriteListing(THDsInfo& Catalogue, bool Files, const TLineFormat& Format);
+
+}  // namespace extscancli

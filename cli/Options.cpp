@@ -1,0 +1,85 @@
+#include "Options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace extscancli {
+namespace {
+
+const char kUsage[] =
+    "Usage: extscan-cli [--threads N] [--files] [--json] FOLDER\n"
+    "\n"
+    "Scans FOLDER and everything below it (hidden entries included, symbolic\n"
+    "links filed as files and never followed) and groups the files by their\n"
+    "lower-cased extension. Prints, in catalogue order, one line per group:\n"
+    "  Ext<TAB>Count<TAB>TotalBytes<TAB>SizeText\n"
+    "where Ext is - for the group of files without an extension (every other\n"
+    "key begins with a dot). With --files, each group line is followed by one\n"
+    "line per file:\n"
+    "  <TAB>FullPath<TAB>Bytes<TAB>SizeText\n"
+    "The last line is\n"
+    "  total<TAB>Groups<TAB>Files<TAB>TotalBytes<TAB>SizeText\n"
+    "So the first field tells every line's kind: empty for a file, total for\n"
+    "the total, the key for a group. In every field backslash, tab, newline and\n"
+    "carriage return are written as \\\\, \\t, \\n, \\r, and a byte that is not\n"
+    "part of valid UTF-8 as \\xHH; no field is quoted.\n"
+    "\n"
+    "With --json every line is one JSON object instead:\n"
+    "  {\"kind\":\"group\",\"ext\":EXT,\"count\":N,\"bytes\":N,\"size\":TEXT}\n"
+    "  {\"kind\":\"file\",\"path\":PATH,\"bytes\":N,\"size\":TEXT}      (with --files)\n"
+    "  {\"kind\":\"total\",\"groups\":N,\"files\":N,\"bytes\":N,\"size\":TEXT}\n"
+    "EXT (\"\" for files without an extension) and PATH are JSON strings when\n"
+    "they are valid UTF-8, otherwise arrays of their byte values (0-255).\n"
+    "\n"
+    "Options:\n"
+    "  --files                  list the files of every group\n"
+    "  --json                   write JSON lines\n"
+    "  --threads N              walk with N threads (default: one per available core)\n"
+    "  -h, --help               show this text\n"
+    "\n"
+    "Exit status: 0 done; 1 FOLDER missing or not a folder, or the output could\n"
+    "not be written in full (the listing is then incomplete); 2 bad usage.\n";
+
+int Usage(const char* message) {
+  if (message) std::fprintf(stderr, "extscan-cli: %s\n", message);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+}  // namespace
+
+int ParseOptions(int argc, char** argv, TCliOptions& Options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--files") {
+      Options.Files = true;
+    } else if (a == "--json") {
+      Options.Json = true;
+    } else if (a == "--threads") {
+      if (i + 1 >= argc) return Usage("--threads needs a number");
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (!end || *end || n < 1 || n > 1024)
+        return Usage("--threads needs a number from 1 to 1024");
+      Options.Threads = static_cast<int>(n);
+    } else if (a == "--") {
+      if (i + 1 < argc && !Options.Folder) Options.Folder = argv[++i];
+      if (i + 1 < argc) return Usage("only one FOLDER can be given");
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage(("unknown option " + std::string(a)).c_str());
+    } else if (Options.Folder) {
+      return Usage("only one FOLDER can be given");
+    } else {
+      Options.Folder = argv[i];
+    }
+  }
+  if (!Options.Folder) return Usage("no FOLDER given");
+  return -1;
+}
+
+}  // namespace extscancli

@@ -1,0 +1,18 @@
+// The command line of extscan-cli: its options and the help text.
+#pragma once
+
+namespace extscancli {
+
+struct TCliOptions {
+  bool Files = false;  // --files: every group's files after its line
+  bool Json = false;   // --json: one JSON object per line
+  int Threads = 0;     // --threads N; 0: the scan's own choice
+  const char* Folder = nullptr;
+};
+
+// Reads the arguments into Options. Returns -1 when the program goes on,
+// otherwise the exit status: 0 after --help (the text went to stdout), 2 on
+// bad usage (the message and the text went to stderr).
+int ParseOptions(int argc, char** argv, TCliOptions& Options);
+
+}  // namespace extscancli

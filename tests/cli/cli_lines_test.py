@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""Reads extscan-cli's listings back the way scripts would: the tab-separated
+lines with the csv module, the JSON lines with the json module, and checks
+that every name, size and group comes back exactly as it is on disk.
+
+Usage: cli_lines_test.py PATH_TO_EXTSCAN_CLI
+"""
+import csv
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CLI = None
+
+# Names of the fixture, relative to its root, as bytes: quotes and commas
+# (which a csv reader with its default dialect would take apart), tab and
+# newline and other control characters, bytes that are not UTF-8, no extension, a trailing dot, and names
+# that look like the listing's own words.
+FILES = {
+    b'plain.TXT': b'abc',
+    b'quote"d.txt': b'12345',
+    b'"lead.csv': b'',
+    b'comma,name.csv': b'x' * 1500,
+    b'sub/tab\tname.Txt': b'1',
+    b'sub/new\nline': b'',
+    b'sub/bad\xff.b\xfe': b'xy',
+    b'sub/\xed\x95\x9c\xea\xb8\x80.dat': b'\xed\x95\x9c',
+    b'sub/back\\slash.dat': b'z' * 2048,
+    b'sub/deep/total': b'tt',
+    b'sub/deep/-': b'',
+    b'sub/deep/trailing.': b'q',
+    b'sub/deep/cr\rname.txt': b'',
+    b'sub/deep/ctl\x01\x1f.txt': b'',
+}
+
+
+def extension_key(name):
+    """The catalogue's key of a file name: ASCII lower-cased, from the last dot."""
+    base = name.rsplit(b'/', 1)[-1]
+    dot = base.rfind(b'.')
+    return b'' if dot < 0 else base[dot:].lower()
+
+
+def unescape(field):
+    """Undoes the listing's escaping of a field (a str) into the raw bytes."""
+    out = bytearray()
+    raw = field.encode('utf-8')
+    i = 0
+    while i < len(raw):
+        c = raw[i:i + 1]
+        if c != b'\\':
+            out += c
+            i += 1
+            continue
+        nxt = raw[i + 1:i + 2]
+        if nxt == b'x':
+            out.append(int(raw[i + 2:i + 4], 16))
+            i += 4
+        else:
+            out += {b'\\': b'\\', b't': b'\t', b'n': b'\n', b'r': b'\r'}[nxt]
+            i += 2
+    return bytes(out)
+
+
+def json_name(value):
+    """A name of the JSON lines: a string (valid UTF-8) or an array of bytes."""
+    if isinstance(value, str):
+        return value.encode('utf-8')
+    assert isinstance(value, list) and all(isinstance(b, int) and 0 <= b < 256 for b in value)
+    return bytes(value)
+
+
+def run(args, **kwargs):
+    return subprocess.run([CLI] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          check=False, **kwargs)
+
+
+class Fixture(unittest.TestCase):
+    def setUp(self):
+        self.top = tempfile.mkdtemp(prefix='extscan-cli-')
+        self.root = os.fsencode(os.path.join(self.top, 't'))
+        for rel, data in FILES.items():
+            path = os.path.join(self.root, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, 'wb') as f:
+                f.write(data)
+
+    def tearDown(self):
+        for dirpath, dirnames, _ in os.walk(self.top):
+            for d in dirnames:
+                os.chmod(os.path.join(dirpath, d), 0o755)
+        shutil.rmtree(self.top)
+
+    def expected_files(self):
+        return {self.root + b'/' + rel: len(data) for rel, data in FILES.items()}
+
+    def expected_groups(self):
+        groups = {}
+        for rel, data in FILES.items():
+            key = extension_key(rel)
+            count, size = groups.get(key, (0, 0))
+            groups[key] = (count + 1, size + len(data))
+        return groups
+
+
+class TextLines(Fixture):
+    def read(self, *args):
+        result = run(['--files'] + list(args) + [os.fsdecode(self.root)])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, b'')
+        # No field is quoted: the reader must not look for quotes.
+        reader = csv.reader(io.StringIO(result.stdout.decode('utf-8'), newline=''),
+                            delimiter='\t', quoting=csv.QUOTE_NONE)
+        return list(reader)
+
+    def test_every_line_is_told_by_its_first_field(self):
+        rows = self.read()
+        files, groups, totals = {}, {}, []
+        group = None
+        for row in rows:
+            if row[0] == '':
+                self.assertIsNotNone(group, 'a file line before any group line')
+                self.assertEqual(len(row), 4, row)
+                path = unescape(row[1])
+                self.assertEqual(extension_key(path), group, path)
+                files[path] = int(row[2])
+                groups[group][2] += 1
+            elif row[0] == 'total':
+                totals.append(row)
+            else:
+                self.assertEqual(len(row), 4, row)
+                self.assertEqual(totals, [], 'a group line after the total')
+                group = b'' if row[0] == '-' else unescape(row[0])
+                self.assertTrue(row[0] == '-' or group.startswith(b'.'), row)
+                self.assertNotIn(group, groups)
+                groups[group] = [int(row[1]), int(row[2]), 0]
+        self.assertEqual(files, self.expected_files())
+        self.assertEqual({k: (v[0], v[1]) for k, v in groups.items()}, self.expected_groups())
+        for key, (count, _, listed) in groups.items():
+            self.assertEqual(count, listed, key)
+        self.assertEqual(len(totals), 1)
+        self.assertEqual(totals[0][:4], ['total', str(len(groups)), str(len(files)),
+                                         str(sum(files.values()))])
+        self.assertEqual(rows[-1][0], 'total')
+
+    def test_the_empty_key_has_its_visible_form(self):
+        keys = [row[0] for row in self.read() if row[0] not in ('', 'total')]
+        self.assertEqual(keys[0], '-')  # the empty key sorts first
+        self.assertIn('.', keys)  # "trailing." keeps its own key
+
+
+class JsonLines(Fixture):
+    def read(self, *args):
+        result = run(['--json'] + list(args) + [os.fsdecode(self.root)])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, b'')
+        text = result.stdout.decode('utf-8')  # strict: the output is valid UTF-8
+        self.assertTrue(text.endswith('\n'))
+        # One object per line; json.loads rejects raw control characters in strings.
+        return [json.loads(line) for line in text.split('\n')[:-1]]
+
+    def test_names_and_figures_come_back_exactly(self):
+        objects = self.read('--files')
+        files, groups = {}, {}
+        group = None
+        for o in objects[:-1]:
+            if o['kind'] == 'group':
+                self.assertEqual(set(o), {'kind', 'ext', 'count', 'bytes', 'size'})
+                group = json_name(o['ext'])
+                groups[group] = (o['count'], o['bytes'])
+            else:
+                self.assertEqual(o['kind'], 'file')
+                self.assertEqual(set(o), {'kind', 'path', 'bytes', 'size'})
+                path = json_name(o['path'])
+                self.assertEqual(extension_key(path), group, path)
+                files[path] = o['bytes']
+        self.assertEqual(files, self.expected_files())
+        self.assertEqual(groups, self.expected_groups())
+        self.assertEqual(objects[-1], {'kind': 'total', 'groups': len(groups),
+                                       'files': len(files), 'bytes': sum(files.values()),
+                                       'size': objects[-1]['size']})
+
+    def test_a_name_is_a_string_exactly_when_it_is_utf8(self):
+        for o in self.read('--files'):
+            name = o.get('path', o.get('ext'))
+            if name is None:
+                continue
+            try:
+                json_name(name).decode('utf-8')
+                valid = True
+            except UnicodeDecodeError:
+                valid = False
+            self.assertEqual(isinstance(name, str), valid, name)
+        self.assertIn([46, 98, 254], [o.get('ext') for o in self.read()])
+
+    def test_groups_only_and_same_as_the_text_lines(self):
+        objects = self.read()
+        self.assertEqual([o['kind'] for o in objects], ['group'] * (len(objects) - 1) + ['total'])
+        text = run([os.fsdecode(self.root)]).stdout.decode('utf-8').splitlines()
+        self.assertEqual(len(text), len(objects))
+        for line, o in zip(text, objects):
+            fields = line.split('\t')
+            if o['kind'] == 'group':
+                key = json_name(o['ext'])
+                self.assertEqual(fields, ['-' if key == b'' else fields[0], str(o['count']),
+                                          str(o['bytes']), o['size']])
+                self.assertEqual(b'' if fields[0] == '-' else unescape(fields[0]), key)
+            else:
+                self.assertEqual(fields, ['total', str(o['groups']), str(o['files']),
+                                          str(o['bytes']), o['size']])
+
+
+def main():
+    global CLI
+    CLI = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
+
+
+if __name__ == '__main__':
+    main()
