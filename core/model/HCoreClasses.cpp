@@ -368,6 +368,18 @@ void THDsInfo::Clear() {
   ExtList.shrink_to_fit();
   store_.Clear();
   SizeValid = false;
+  ClearUnreadable();
+}
+
+void THDsInfo::AddUnreadable(std::string_view Path, int Error) {
+  if (unreadable_.size() < kMaxUnreadableKept)
+    unreadable_.push_back(TUnreadableFolder{std::string(Path), Error});
+  ++unreadableCount_;
+}
+
+void THDsInfo::ClearUnreadable() {
+  std::vector<TUnreadableFolder>().swap(unreadable_);
+  unreadableCount_ = 0;
 }
 
 void THDsInfo::SetSorted(bool Value) {

@@ -202,9 +202,19 @@ struct TScanProgress {
 };
 
 struct TScanOptions {
-  int Threads = 0;                            // 0: one per core
+  int Threads = 0;  // > 0: that many workers; 0: as many as the walk gains from
   const std::atomic<bool>* Cancel = nullptr;  // set it to stop the walk early
   TScanProgress* Progress = nullptr;
+  bool OneFileSystem = false;  // stay on the chosen folder's device (other mounts are not entered)
+};
+
+// A folder the scan could not open or list: its path as the scan joined it
+// (raw bytes) and the errno of the failure (EACCES, EIO, ENOENT when it
+// vanished, ...). Folders the scan leaves out on purpose (kernel pseudo file
+// systems, other devices with OneFileSystem, mount loops) are not among them.
+struct TUnreadableFolder {
+  std::string Path;
+  int Error = 0;
 };
 
 class THDsInfo;
@@ -254,6 +264,15 @@ class THDsInfo {
   void ScanFolder(std::string_view Mask, const std::string& aFolder,
                   const TScanOptions& Options = {});
 
+  // The folders the last scan could not read, the first kMaxUnreadableKept of
+  // them in the order of a depth-first walk; UnreadableCount counts them all.
+  // Clear and every new scan empty both.
+  static constexpr size_t kMaxUnreadableKept = 1000;
+  const std::vector<TUnreadableFolder>& UnreadableFolders() const { return unreadable_; }
+  uint64_t UnreadableCount() const { return unreadableCount_; }
+  // Used by the scan: notes one more folder it could not read.
+  void AddUnreadable(std::string_view Path, int Error);
+
   // Owner of every file entry, name and folder the scans put here.
   THFileStore& Store() { return store_; }
   // Count new empty groups side by side in the store, for a scan that makes
@@ -269,8 +288,12 @@ class THDsInfo {
   virtual bool KeepsDefaultOrder() const { return true; }
 
  private:
+  void ClearUnreadable();
+
   THFileStore store_;
   size_t blockGroups_ = 0;  // groups made by NewGroups since the last Clear
+  std::vector<TUnreadableFolder> unreadable_;
+  uint64_t unreadableCount_ = 0;
 };
 
 // The extension key of a listed name: ASCII letters lower-cased, text from the

@@ -196,7 +196,7 @@ void TScanWalk::ListFolder(size_t W, TScanNode* Node) {
     options_.Progress->Folders.fetch_add(1, std::memory_order_relaxed);
     options_.Progress->CurrentFolder.store(Node->Dir, std::memory_order_release);
   }
-  const size_t used = ReadListing(wk, Node->Fd.Get());
+  const size_t used = ReadListing(wk, Node);
   const TListed listed = FileEntries(W, Node, used);
   if (options_.Progress)
     options_.Progress->Files.fetch_add(listed.Files, std::memory_order_relaxed);
@@ -210,14 +210,24 @@ void TScanWalk::ListFolder(size_t W, TScanNode* Node) {
 bool TScanWalk::OpenFolder(TScanWorker& Wk, TScanNode* Node) {
   if (Node->ViaParent) {
     TFolderHold parentHold(Node->Parent, &Release);
-    if (!Cancelled()) Node->Fd = OpenSubfolder(Node->Parent->Fd.Get(), Node->Name);
-  } else if (!Cancelled()) {
+    if (Cancelled()) return false;
+    Node->Fd = OpenSubfolder(Node->Parent->Fd.Get(), Node->Name);
+  } else {
+    if (Cancelled()) return false;
     Wk.Text.assign(Node->Dir->Prefix, Node->Dir->PrefixLen - 1);  // without the added "/"
     Node->Fd = OpenSubfolder(AT_FDCWD, Wk.Text.c_str());
   }
-  if (!Node->Fd.IsOpen()) return false;
+  if (!Node->Fd.IsOpen()) {
+    Node->Error = errno;
+    return false;
+  }
   struct stat st;
   if (fstat(Node->Fd.Get(), &st) != 0) {
+    Node->Error = errno;
+    Node->Fd.Close();
+    return false;
+  }
+  if (options_.OneFileSystem && st.st_dev != root_->Dev) {  // another mount: left out
     Node->Fd.Close();
     return false;
   }
@@ -237,14 +247,15 @@ bool TScanWalk::IsOwnAncestor(const TScanNode* Node) {
 }
 
 // Reads the whole listing into the worker's buffer; returns the bytes used.
-// A listing that fails midway ends there.
-size_t TScanWalk::ReadListing(TScanWorker& Wk, int Fd) {
+// A listing that fails midway ends there, and the folder counts as unreadable.
+size_t TScanWalk::ReadListing(TScanWorker& Wk, TScanNode* Node) {
   std::vector<char>& buf = Wk.Listing;
   if (buf.size() < kListingStart) buf.resize(kListingStart);
   size_t used = 0;
   for (;;) {
     if (buf.size() - used < kListingMinRoom) buf.resize(buf.size() * 2);
-    const long n = syscall(SYS_getdents64, Fd, buf.data() + used, buf.size() - used);
+    const long n = syscall(SYS_getdents64, Node->Fd.Get(), buf.data() + used, buf.size() - used);
+    if (n < 0) Node->Error = errno;
     if (n <= 0) break;
     used += static_cast<size_t>(n);
   }

@@ -41,6 +41,7 @@ struct TScanNode {
   THFileItem* Items = nullptr;
   void* KeySlots = nullptr;  // per item: key id in the listing worker's table, 16 or 32 bits
   uint32_t ItemCount = 0;
+  int Error = 0;  // errno when the folder could not be opened or listed
   uint16_t Worker = 0;
   bool ViaParent = false;     // path too long to open by name: opened relative to the parent
   bool WideKeySlots = false;  // 32-bit key ids (the worker may pass 65,535 keys in this listing)
@@ -113,7 +114,7 @@ class TScanWalk {
   void ListFolder(size_t W, TScanNode* Node);
   bool OpenFolder(TScanWorker& Wk, TScanNode* Node);
   static bool IsOwnAncestor(const TScanNode* Node);
-  size_t ReadListing(TScanWorker& Wk, int Fd);
+  size_t ReadListing(TScanWorker& Wk, TScanNode* Node);
   TListed FileEntries(size_t W, TScanNode* Node, size_t Used);
   void AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view Name, TListed& Listed);
   void AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name, const struct stat* St,

@@ -21,6 +21,20 @@ constexpr int kMaxWalkThreads = 256;
 // The merge cuts the walk order into at most this many shares.
 constexpr int kMaxMergeShares = 64;
 
+// Notes the folders the walk could not read, in the order of a depth-first walk.
+void NoteUnreadable(THDsInfo& Catalogue, const extscan::TScanNode* Root) {
+  std::vector<const extscan::TScanNode*> pending{Root};
+  std::vector<const extscan::TScanNode*> children;
+  while (!pending.empty()) {
+    const extscan::TScanNode* n = pending.back();
+    pending.pop_back();
+    if (n->Error != 0) Catalogue.AddUnreadable(n->Dir->Path(), n->Error);
+    children.clear();
+    for (const extscan::TScanNode* c = n->FirstChild; c; c = c->Next) children.push_back(c);
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+}
+
 }  // namespace
 
 void THDsInfo::Scan(const std::string& aFolder, const TScanOptions& Options) {
@@ -30,10 +44,14 @@ void THDsInfo::Scan(const std::string& aFolder, const TScanOptions& Options) {
 
 void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
                           const TScanOptions& Options) {
+  ClearUnreadable();
   struct stat st;
   if (aFolder.empty() || stat(aFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
   TFd fd(open(aFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
-  if (!fd.IsOpen() || fstat(fd.Get(), &st) != 0) return;
+  if (!fd.IsOpen() || fstat(fd.Get(), &st) != 0) {
+    AddUnreadable(aFolder, errno);  // a folder, but not one this process may read
+    return;
+  }
 
   const extscan::TDescriptorLimitRaise raise;
   const int threads =
@@ -49,5 +67,6 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
   for (extscan::TScanWorker& wk : walk.Workers()) store_.Absorb(std::move(wk.Store));
   extscan::MergeWalk(*this, walk.Root(), walk.Workers(), std::min(threads, kMaxMergeShares),
                      oneSort);
+  NoteUnreadable(*this, walk.Root());
   if (walk.Error()) std::rethrow_exception(walk.Error());
 }

@@ -119,10 +119,11 @@ std::string MountTmpfs(const std::string& path) {
 }
 
 // The full paths of every file the scan filed, sorted.
-std::vector<std::string> ScannedPaths(const std::string& root) {
+std::vector<std::string> ScannedPaths(const std::string& root, const TScanOptions& options = {}) {
   THDsInfo ds;
   ds.SetSorted(true);
-  ds.Scan(root);
+  ds.Scan(root, options);
+  if (ds.UnreadableCount() != 0) return {"unreadable: " + ds.UnreadableFolders()[0].Path};
   std::vector<std::string> paths;
   for (int32_t i = 0; i < ds.Count(); ++i)
     for (const THFileItem* item : ds.Items(i)->FileList) paths.push_back(item->FullPath());
@@ -165,6 +166,30 @@ TEST(ScanMounts, NestedFileSystemsWithTheSameRootInodeAreAllWalked) {
     if (outer.st_ino != inner.st_ino || outer.st_dev == inner.st_dev)
       return std::string("the fixture needs two mounts with one root inode on two devices");
     return Expect(ScannedPaths(root), {root + "/a/b/two.x", root + "/a/one.x", root + "/top.x"});
+  });
+}
+
+// With OneFileSystem the walk stays on the chosen folder's device: a mount
+// below it is not entered (and is no unreadable folder); the chosen folder
+// itself may be a mount point. Without it, every mount is walked.
+TEST(ScanMounts, OneFileSystemStaysOnTheChosenFoldersDevice) {
+  RunInMountNamespace([](const std::string& root) {
+    for (const std::string& e :
+         {MakeFile(root + "/top.x"), MakeDir(root + "/m"), MountTmpfs(root + "/m"),
+          MakeFile(root + "/m/other.x"), MakeDir(root + "/m/n"), MakeFile(root + "/m/n/deep.x"),
+          MakeDir(root + "/plain"), MakeFile(root + "/plain/same.x")})
+      if (!e.empty()) return e;
+    TScanOptions one;
+    one.OneFileSystem = true;
+    for (int threads : {1, 8}) {
+      one.Threads = threads;
+      std::string e = Expect(ScannedPaths(root, one), {root + "/plain/same.x", root + "/top.x"});
+      if (e.empty())
+        e = Expect(ScannedPaths(root + "/m", one), {root + "/m/n/deep.x", root + "/m/other.x"});
+      if (!e.empty()) return std::to_string(threads) + " threads: " + e;
+    }
+    return Expect(ScannedPaths(root), {root + "/m/n/deep.x", root + "/m/other.x",
+                                       root + "/plain/same.x", root + "/top.x"});
   });
 }
 
