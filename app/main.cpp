@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   extscan::TQtSaveDialog saveDialog;
   extscan::TGioProgramLauncher launcher;
   extscan::TSteadyClock clock;
+  extscan::TQtClipboard clipboard;
 
   extscan::TFormEnvironment environment;
   environment.Messages = &messages;
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   environment.SaveDialog = &saveDialog;
   environment.Launcher = &launcher;
   environment.Clock = &clock;
+  environment.Clipboard = &clipboard;
   environment.WorkbookWriter = [] { return std::make_unique<TXlsxWorkbookWriter>(); };
   // Beside the executable when that can work, else in the user's
   // configuration folder; asked afresh at every access.

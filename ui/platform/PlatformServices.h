@@ -83,6 +83,13 @@ class IProgramLauncher {
   virtual TLaunchResult Open(TProgramRole role, const std::string& target) = 0;
 };
 
+// The desktop's clipboard: the text a copy command puts there.
+class IClipboard {
+ public:
+  virtual ~IClipboard() = default;
+  virtual void SetText(const QString& text) = 0;
+};
+
 // A monotonic millisecond counter; it may wrap around at 2^32.
 class IClock {
  public:

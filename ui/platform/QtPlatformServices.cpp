@@ -1,7 +1,9 @@
 #include "platform/QtPlatformServices.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QToolButton>
@@ -70,6 +72,8 @@ std::optional<QString> TQtSaveDialog::GetSaveFileName(QWidget* parent, const QSt
   if (files.isEmpty()) return std::nullopt;
   return files.first();
 }
+
+void TQtClipboard::SetText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
 uint32_t TSteadyClock::TickCount() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();

@@ -23,6 +23,12 @@ class TQtSaveDialog : public ISaveDialog {
   std::optional<QString> GetSaveFileName(QWidget* parent, const QString& fileName) override;
 };
 
+// The application's clipboard (the desktop's, where the platform has one).
+class TQtClipboard : public IClipboard {
+ public:
+  void SetText(const QString& text) override;
+};
+
 class TSteadyClock : public IClock {
  public:
   uint32_t TickCount() override;

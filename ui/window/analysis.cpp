@@ -3,6 +3,7 @@
 // commands live beside it: analysisLayout.cpp (controls and actions),
 // analysisRun.cpp (the analysis run), analysisFileActions.cpp,
 // analysisClassify.cpp (classification and the extension library),
+// analysisContextMenu.cpp (the lists' context menus and copy commands),
 // analysisExport.cpp (filter export), analysisReports.cpp, analysisAbout.cpp.
 #include "window/analysis.h"
 
@@ -20,6 +21,7 @@
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
 #include "platform/AppInfo.h"
+#include "platform/QtPlatformServices.h"
 #include "text/DisplayText.h"
 #include "text/Strings.h"
 #include "work/FreedMemory.h"
@@ -43,6 +45,10 @@ TExtViewForm::TExtViewForm(TFormEnvironment environment, QWidget* parent)
     env_.Scan = [](THDsInfo& catalogue, const std::string& folder, const TScanOptions& options) {
       catalogue.Scan(folder, options);
     };
+  }
+  if (!env_.Clipboard) {
+    ownClipboard_ = std::make_unique<TQtClipboard>();
+    env_.Clipboard = ownClipboard_.get();
   }
   KeepBigBlocksMapped();
   EnsureResources();

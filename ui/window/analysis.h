@@ -22,6 +22,7 @@ class QShowEvent;
 class QItemSelection;
 class QKeyEvent;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
@@ -54,6 +55,9 @@ struct TFormEnvironment {
   ISaveDialog* SaveDialog = nullptr;
   IProgramLauncher* Launcher = nullptr;
   IClock* Clock = nullptr;
+  // Where the copy commands put their text; the application's clipboard
+  // when not set.
+  IClipboard* Clipboard = nullptr;
   // The settings file's path, asked for afresh at every access.
   std::function<QString()> SettingsPath;
   // Titles the standard error boxes.
@@ -142,6 +146,13 @@ class TExtViewForm : public QWidget {
   QAction* aExportINI = nullptr;
   QAction* aToggleFileExt = nullptr;
 
+  // The context menus of the two lists (right click, the Menu key,
+  // Shift+F10) and the commands only they offer.
+  QMenu* mnuExt = nullptr;
+  QMenu* mnuSub = nullptr;
+  QAction* aCopyExt = nullptr;   // "Copy": the selected rows of lstExt, also Ctrl+C
+  QAction* aCopyPath = nullptr;  // "Copy Path": the selected file's path, also Ctrl+C
+
   // Reads the last folder and the two library options; setting a box runs
   // its click handler, which writes the option back. Throws on a failed write.
   void LoadSettings();
@@ -181,6 +192,8 @@ class TExtViewForm : public QWidget {
   void aSetExclusionExecute();
   void aExportINIExecute();
   void aToggleFileExtExecute();
+  void aCopyExtExecute();
+  void aCopyPathExecute();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -190,6 +203,7 @@ class TExtViewForm : public QWidget {
  private:
   void BuildControls();
   void BuildActions();
+  void BuildContextMenus();
   void FormClose();
   void lstExtKeyDown(QKeyEvent* event);
 
@@ -237,6 +251,7 @@ class TExtViewForm : public QWidget {
   bool WriteReportFile(TReportKind kind, const std::string& file);
 
   TFormEnvironment env_;
+  std::unique_ptr<IClipboard> ownClipboard_;  // when the environment gives none
   TExtListModel* extModel_ = nullptr;
   TFileListModel* subModel_ = nullptr;
   bool scanning_ = false;

@@ -331,6 +331,7 @@ void TExtViewForm::BuildControls() {
   connect(lstExt, &QTableView::doubleClicked, this, &TExtViewForm::aToggleFileExtExecute);
   connect(lstSub, &QTableView::doubleClicked, this, &TExtViewForm::aShowNotepadExecute);
   lstExt->installEventFilter(this);
+  BuildContextMenus();
 
   const QWidget* order[] = {
       txtFolder,    btnFindExt,     btnExit,        btnAbout,   btnExcelAll,   btnExcelExt,

@@ -120,6 +120,13 @@ class TScriptedClock : public IClock {
   int Reads = 0;
 };
 
+// Records what the copy commands put on the clipboard.
+class TRecordingClipboard : public IClipboard {
+ public:
+  void SetText(const QString& text) override { Texts.append(text); }
+  QStringList Texts;
+};
+
 // A scan that files the folder's entries, then holds the run "during the
 // scan" until the test releases it or the run cancels it; it can fail after
 // that.
@@ -223,6 +230,7 @@ class TWindowFixture {
     env.SaveDialog = &SaveDialog;
     env.Launcher = &Launcher;
     env.Clock = &Clock;
+    env.Clipboard = &Clipboard;
     env.SettingsPath = [this] {
       ++SettingsPathReads;
       return settingsPath_;
@@ -242,6 +250,7 @@ class TWindowFixture {
   TScriptedSaveDialog SaveDialog;
   TRecordingLauncher Launcher;
   TScriptedClock Clock;
+  TRecordingClipboard Clipboard;
   int ProgressDelayMs = 500;
   TScanFunction Scan;
   TWorkbookWriterFactory WorkbookWriter;  // empty: the real .xlsx writer

@@ -136,7 +136,8 @@ class TestWindow : public QObject {
         {"aExportINI", "Main", "Export INI", false, w->btnExportINI},
         {"aToggleFileExt", "ExtList", "aToggleFileExt", false, nullptr},
     };
-    QCOMPARE(w->findChildren<QAction*>().size(), qsizetype(std::size(cases)));
+    // The action table; the context menus hold commands of their own.
+    QCOMPARE(w->actions().size(), qsizetype(std::size(cases)));
     for (const TCase& c : cases) {
       auto* action = w->findChild<QAction*>(QLatin1String(c.Name));
       QVERIFY2(action, c.Name);

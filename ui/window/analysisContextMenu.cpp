@@ -1,0 +1,109 @@
+// The context menus of the two lists and the copy commands they offer. The
+// extension list's menu holds the classification commands of the button
+// column and "Copy"; the file list's menu holds the three file actions and
+// "Copy Path". Both open by right click, the Menu key and Shift+F10
+// (TContextMenuHook); the items are the window's actions, so a command runs
+// exactly as from its button and is disabled with it during long work.
+// Another command joins a menu by adding its action to mnuExt or mnuSub.
+#include "window/analysis.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QTableView>
+
+#include <algorithm>
+
+#include "model/HCoreClasses.h"
+#include "models/ListModels.h"
+#include "text/DisplayText.h"
+#include "widgets/ContextMenuHook.h"
+
+namespace extscan {
+
+namespace {
+
+// A command of a menu that the action table does not hold; Ctrl+C while
+// its list has the focus.
+QAction* NewMenuCommand(QWidget* window, QWidget* list, const char* name, const QString& caption) {
+  auto* action = new QAction(caption, window);
+  action->setObjectName(QLatin1String(name));
+  action->setShortcut(QKeySequence::Copy);
+  action->setShortcutContext(Qt::WidgetShortcut);
+  list->addAction(action);
+  return action;
+}
+
+// One cell as a field of a tab-separated line: a tab or a line break of the
+// text (a hand-edited word, say) would break the table's shape.
+QString Field(QString text) {
+  for (const QChar c : {QChar(u'\t'), QChar(u'\n'), QChar(u'\r')}) text.replace(c, QChar(u' '));
+  return text;
+}
+
+// The header line, then the rows, each with the cells the list shows.
+QString TableText(const QAbstractItemModel& model, const std::vector<int>& rows) {
+  QStringList lines;
+  QStringList cells;
+  for (int column = 0; column < model.columnCount(); ++column)
+    cells << Field(model.headerData(column, Qt::Horizontal).toString());
+  lines << cells.join(QChar(u'\t'));
+  for (const int row : rows) {
+    cells.clear();
+    for (int column = 0; column < model.columnCount(); ++column)
+      cells << Field(model.data(model.index(row, column)).toString());
+    lines << cells.join(QChar(u'\t'));
+  }
+  return lines.join(QChar(u'\n'));
+}
+
+}  // namespace
+
+void TExtViewForm::BuildContextMenus() {
+  aCopyExt = NewMenuCommand(this, lstExt, "aCopyExt", QStringLiteral("Copy"));
+  connect(aCopyExt, &QAction::triggered, this, &TExtViewForm::aCopyExtExecute);
+  aCopyPath = NewMenuCommand(this, lstSub, "aCopyPath", QStringLiteral("Copy Path"));
+  connect(aCopyPath, &QAction::triggered, this, &TExtViewForm::aCopyPathExecute);
+
+  mnuExt = new QMenu(this);
+  mnuExt->setObjectName(QStringLiteral("mnuExt"));
+  mnuExt->addActions({aSetASCII, aSetBinary, aSetIGNORE, aSetExclusion});
+  mnuExt->addSeparator();
+  mnuExt->addAction(aCopyExt);
+  new TContextMenuHook(lstExt, mnuExt);
+
+  mnuSub = new QMenu(this);
+  mnuSub->setObjectName(QStringLiteral("mnuSub"));
+  mnuSub->addActions({aShowNotepad, aShowLink, aShowFolder});
+  mnuSub->addSeparator();
+  mnuSub->addAction(aCopyPath);
+  new TContextMenuHook(lstSub, mnuSub);
+}
+
+void TExtViewForm::aCopyExtExecute() {
+  Guarded([this] {
+    // The selected rows in the list's order.
+    std::vector<int> rows;
+    for (const int32_t group : SelectedGroups()) rows.push_back(extModel_->RowOf(group));
+    if (rows.empty()) return;
+    env_.Clipboard->SetText(TableText(*extModel_, rows));
+  });
+}
+
+void TExtViewForm::aCopyPathExecute() {
+  Guarded([this] {
+    std::vector<int> rows;
+    for (const QModelIndex& index : lstSub->selectionModel()->selectedRows())
+      rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    // The paths as the list shows them: one a line, whatever bytes a name
+    // holds.
+    QStringList paths;
+    for (const int row : rows)
+      if (const THFileItem* file = subModel_->File(row)) paths << VisibleName(file->FullPath());
+    if (paths.isEmpty()) return;
+    env_.Clipboard->SetText(paths.join(QChar(u'\n')));
+  });
+}
+
+}  // namespace extscan
