@@ -196,6 +196,30 @@ TEST_F(IniFileTest, ReplacedFileKeepsExtendedAttributesAndAcl) {
   }
 }
 
+// The temp file of a replacement inherits the folder's default ACL; a file
+// that had no ACL must not come out of the write with one.
+TEST_F(IniFileTest, ReplacedFileTakesNoAclFromTheFolder) {
+  Put("x.ini", kKeepMe);
+  const std::string path = Path("x.ini");
+  const std::string folder = Path(".");
+  const std::string acl = AclGivingUser1234ReadWrite();
+  if (::setxattr(folder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "the temp folder's file system takes no default ACL: " << std::strerror(errno);
+  // A file made now would inherit it: the test's premise.
+  Put("probe", "x");
+  ASSERT_TRUE(Attribute(Path("probe"), "system.posix_acl_access").has_value());
+  ASSERT_FALSE(Attribute(path, "system.posix_acl_access").has_value());
+  const struct stat before = Stat("x.ini");
+
+  TIniFile(path).WriteString("S", "k", "2");
+
+  const struct stat after = Stat("x.ini");
+  EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not written in place
+  EXPECT_EQ(Get("x.ini"), kKeepMeWritten);
+  EXPECT_FALSE(Attribute(path, "system.posix_acl_access").has_value());
+  EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
 TEST_F(IniFileTest, FailureMessageShowsARelativePathMadeAbsolute) {
   Put("plain", "x");
   const fs::path cwd = fs::current_path();
