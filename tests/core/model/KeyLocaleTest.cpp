@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cctype>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <cstdio>
 #include <filesystem>
 #include <locale>
@@ -62,6 +65,11 @@ class TPrivateLocales {
 class TLocaleScope {
  public:
   explicit TLocaleScope(const char* Name) {
+#if defined(__SANITIZE_ADDRESS__)
+    // glibc keeps the folder list it read from LOCPATH for the life of the
+    // process: not a leak of ours.
+    __lsan::ScopedDisabler keep;
+#endif
     ok_ = ::setlocale(LC_ALL, Name) != nullptr;
     if (ok_) {
       try {
