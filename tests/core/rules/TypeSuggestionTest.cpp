@@ -1,0 +1,318 @@
+// Suggested types read from a scanned temp tree: which bytes of a sample are
+// looked at, the groups' suggestions, files that changed since the scan (gone,
+// emptied, replaced by a FIFO), links, unreadable files, and that nothing but
+// the samples is opened, each once.
+#include "rules/TypeSuggestion.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/TempFolder.h"
+#include "common/Unprivileged.h"
+#include "model/HCoreClasses.h"
+
+using namespace extscan;
+using namespace std::string_literals;
+
+namespace {
+
+const char* Name(TContentVerdict v) {
+  return v == TContentVerdict::Text ? "Text" : v == TContentVerdict::Binary ? "Binary" : "None";
+}
+
+std::string Text(size_t n) {
+  std::string s;
+  while (s.size() < n) s += "line of text\n";
+  s.resize(n);
+  return s;
+}
+
+// Text of Size bytes with Patch written over it at Offset.
+std::string TextWith(size_t Size, size_t Offset, const std::string& Patch) {
+  std::string s = Text(Size);
+  s.replace(Offset, Patch.size(), Patch);
+  return s;
+}
+
+class SuggestTree : public ::testing::Test {
+ protected:
+  test::TTempFolder temp_{"extscan-suggest"};
+  const std::string root_ = temp_.Path().string();
+  THDsInfo ds_;
+
+  std::string Path(const std::string& rel) const { return root_ + "/" + rel; }
+  void Write(const std::string& rel, const std::string& bytes) const {
+    std::filesystem::create_directories(std::filesystem::path(Path(rel)).parent_path());
+    std::ofstream(Path(rel), std::ios::binary) << bytes;
+  }
+  void Scan() {
+    ds_.SetSorted(true);
+    ds_.Scan(root_);
+  }
+  const THExtInfo* Group(const std::string& ext) {
+    const int32_t i = ds_.IndexOf(ext);
+    EXPECT_GE(i, 0) << ext;
+    return i < 0 ? nullptr : ds_.Items(i);
+  }
+  std::vector<const THExtInfo*> AllGroups() const {
+    std::vector<const THExtInfo*> groups;
+    for (int32_t i = 0; i < ds_.Count(); ++i) groups.push_back(ds_.Items(i));
+    return groups;
+  }
+  const THFileItem* Item(const std::string& rel) const {
+    for (int32_t g = 0; g < ds_.Count(); ++g)
+      for (const THFileItem* item : ds_.Items(g)->FileList)
+        if (item->FullPath() == Path(rel)) return item;
+    ADD_FAILURE() << rel << " not scanned";
+    return nullptr;
+  }
+  // "name=Verdict/error" for each sample of a result, in order.
+  std::string Describe(const TGroupSuggestion& g) const {
+    std::string out = SuggestionWord(g.Suggestion);
+    out.append(" ").append(std::to_string(g.Text)).append("t");
+    out.append(std::to_string(g.Binary)).append("b");
+    out.append(std::to_string(g.NoVerdict)).append("n:");
+    for (const TSampleResult& s : g.Samples) {
+      out.append(" ").append(s.Item->Name()).append("=").append(Name(s.Verdict));
+      if (s.Error) out.append("/").append(strerrorname_np(s.Error));
+    }
+    return out;
+  }
+};
+
+// The bytes that decide: block A is the first 8,192 bytes, block B the 8,192
+// at half the size rounded down to 4 KiB, read only above 65,536 bytes;
+// padding counts as padding only where block A ends the file.
+TEST_F(SuggestTree, OnlyTheTwoBlocksAreLookedAt) {
+  // One NUL in a block of text is far under an eighth: it makes the block
+  // binary wherever it sits, so it shows which bytes were looked at.
+  const std::string nul(1, '\0');
+  const std::vector<std::tuple<std::string, std::string, TContentVerdict>> cases = {
+      {"pad8192", Text(100) + std::string(8092, '\0'), TContentVerdict::Text},
+      {"pad8193", Text(100) + std::string(8093, '\0'), TContentVerdict::Binary},
+      {"padonly", std::string(5000, '\0'), TContentVerdict::None},
+      {"nul8191", TextWith(60000, 8191, nul), TContentVerdict::Binary},
+      {"nul8192", TextWith(60000, 8192, nul), TContentVerdict::Text},
+      {"ctl8128", TextWith(60000, 8128, std::string(64, '\x01')), TContentVerdict::Binary},
+      {"ctl8129", TextWith(60000, 8129, std::string(64, '\x01')), TContentVerdict::Text},
+      {"mid65536", TextWith(65536, 32768, nul), TContentVerdict::Text},
+      {"mid65537", TextWith(65537, 32768, nul), TContentVerdict::Binary},
+      // 200,000 bytes: block B is 98,304 .. 106,495.
+      {"before_b", TextWith(200000, 98303, nul), TContentVerdict::Text},
+      {"first_of_b", TextWith(200000, 98304, nul), TContentVerdict::Binary},
+      {"last_of_b", TextWith(200000, 106495, nul), TContentVerdict::Binary},
+      {"after_b", TextWith(200000, 106496, nul), TContentVerdict::Text},
+      {"bom_big", TextWith(200000, 0, "\xEF\xBB\xBF" + nul) + std::string(1000, '\x01'),
+       TContentVerdict::Text},
+      {"utf16le", "\xFF\xFE"s + std::string("h\0i\0\x01\0"s), TContentVerdict::Text},
+      {"euckr", std::string(300, ' ') + "\xC7\xD1\xB1\xDB\xBE\xEE\r\n", TContentVerdict::Text},
+      {"eof_mark", Text(3000) + "\x1A", TContentVerdict::Text},
+      {"utf8cut", std::string(8191, 'a') + "\xED\x95\x9C" + Text(100), TContentVerdict::Text},
+  };
+  for (const auto& [name, bytes, want] : cases) Write(name + ".x", bytes);
+  Scan();
+  for (const auto& [name, bytes, want] : cases) {
+    const THFileItem* item = Item(name + ".x");
+    ASSERT_TRUE(item);
+    const TSampleResult r = ReadSample(*item);
+    EXPECT_EQ(r.Error, 0) << name;
+    EXPECT_STREQ(Name(r.Verdict), Name(want)) << name;
+  }
+}
+
+TEST_F(SuggestTree, GroupsGetASuggestionFromTheirSamples) {
+  Write("a/one.txt", Text(10));
+  Write("a/two.txt", Text(5000));
+  Write("b/three.TXT", Text(200));
+  Write("prog.bin",
+        "\x7F"
+        "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0"s);
+  Write("text.dat", Text(50));
+  Write("image.dat", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s);
+  Write("e1.emp", "");
+  Write("e2.emp", "");
+  Write("zeros.pad", std::string(4096, '\0'));
+  Write("Makefile", Text(30));
+  Scan();
+
+  std::atomic<size_t> done{0};
+  TSuggestOptions options;
+  options.GroupsDone = &done;
+  const auto groups = AllGroups();
+  const auto results = SuggestTypes(groups, options);
+  ASSERT_EQ(results.size(), groups.size());
+  EXPECT_EQ(done.load(), groups.size());
+  std::map<std::string, std::string> got;
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].Group, groups[i]);
+    got[results[i].Group->Ext] = Describe(results[i]);
+  }
+  // Three .txt files (in the scan's order): each is one of first, last,
+  // largest and smallest, so all three are samples.
+  const std::string txtWant = "ASCII 3t0b0n:";
+
+  EXPECT_EQ(got[""], "ASCII 1t0b0n: Makefile=Text");
+  EXPECT_EQ(got[".bin"], "Binary 0t1b0n: prog.bin=Binary");
+  EXPECT_EQ(got[".emp"], "- 0t0b0n:");
+  EXPECT_EQ(got[".pad"], "- 0t0b1n: zeros.pad=None");
+  EXPECT_EQ(got[".txt"].substr(0, txtWant.size()), txtWant);
+  // The order of the .dat files is the scan's; either way both are samples.
+  EXPECT_TRUE(got[".dat"] == "mixed 1t1b0n: text.dat=Text image.dat=Binary" ||
+              got[".dat"] == "mixed 1t1b0n: image.dat=Binary text.dat=Text")
+      << got[".dat"];
+
+  // One thread or many: the same results.
+  options.Threads = 1;
+  const auto single = SuggestTypes(groups, options);
+  ASSERT_EQ(single.size(), results.size());
+  for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(Describe(single[i]), Describe(results[i]));
+}
+
+TEST_F(SuggestTree, FilesThatChangedSinceTheScanOrAreNoFilesGiveNoVerdict) {
+  Write("ok.s", Text(100));  // the largest: always a sample
+  Write("gone.s", Text(41));
+  Write("emptied.s", Text(42));
+  Write("fifo.s", Text(43));
+  Write("sub/deep.s", Text(44));
+  ASSERT_EQ(symlink("ok.s", Path("link.s").c_str()), 0);
+  Scan();
+  const THExtInfo* group = Group(".s");
+  ASSERT_TRUE(group);
+  ASSERT_EQ(group->Count(), 6);
+
+  ASSERT_EQ(unlink(Path("gone.s").c_str()), 0);
+  ASSERT_EQ(truncate(Path("emptied.s").c_str(), 0), 0);
+  ASSERT_EQ(unlink(Path("fifo.s").c_str()), 0);
+  ASSERT_EQ(mkfifo(Path("fifo.s").c_str(), 0644), 0);  // opening must not wait for a writer
+  std::filesystem::remove_all(Path("sub"));
+  Write("sub", "a file where the folder was");
+
+  std::map<std::string, std::pair<int, TContentVerdict>> got;
+  for (const THFileItem* item : group->FileList) {
+    const TSampleResult r = ReadSample(*item);
+    EXPECT_EQ(r.Item, item);
+    got[std::string(item->Name())] = {r.Error, r.Verdict};
+  }
+  using P = std::pair<int, TContentVerdict>;
+  EXPECT_EQ(got["ok.s"], P(0, TContentVerdict::Text));
+  EXPECT_EQ(got["gone.s"], P(ENOENT, TContentVerdict::None));
+  EXPECT_EQ(got["deep.s"], P(ENOENT, TContentVerdict::None));  // its folder is a file now
+  EXPECT_EQ(got["emptied.s"], P(0, TContentVerdict::None));
+  EXPECT_EQ(got["fifo.s"], P(EINVAL, TContentVerdict::None));
+  EXPECT_EQ(got["link.s"], P(ELOOP, TContentVerdict::None));
+  TSampleResult gone;
+  gone.Error = ENOENT;
+  EXPECT_TRUE(gone.Vanished());
+
+  // The group: whatever the samples were, the readable one decides.
+  const auto results = SuggestTypes({group});
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].Suggestion, TSuggestion::Ascii);
+  EXPECT_EQ(results[0].Text, 1);
+  EXPECT_EQ(results[0].NoVerdict, static_cast<int>(results[0].Samples.size()) - 1);
+}
+
+// As an unprivileged user: a file without read permission is unreadable, and
+// a readable file of another owner is read although it may not be opened
+// without touching its access time.
+TEST_F(SuggestTree, UnreadableFileAndFileOfAnotherOwner) {
+  ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+  Write("closed.u", Text(10));
+  Write("open.u", Text(20));
+  ASSERT_EQ(chmod(Path("closed.u").c_str(), 0), 0);
+  ASSERT_EQ(chmod(Path("open.u").c_str(), 0644), 0);
+  Scan();
+  const THExtInfo* group = Group(".u");
+  ASSERT_TRUE(group);
+  std::string error;
+  const auto got = scantest::RunUnprivileged(
+      [&] {
+        const auto r = SuggestTypes({group});
+        return r.size() == 1 ? Describe(r[0]) : "no result";
+      },
+      error);
+  ASSERT_TRUE(got) << error;
+  EXPECT_TRUE(*got == "ASCII 1t0b1n: closed.u=None/EACCES open.u=Text" ||
+              *got == "ASCII 1t0b1n: open.u=Text closed.u=None/EACCES")
+      << *got;
+}
+
+TEST_F(SuggestTree, ReadingLeavesTheAccessTime) {
+  Write("old.t", Text(100));
+  const timespec times[2] = {{946684800, 0}, {0, UTIME_NOW}};  // atime 2000-01-01, mtime now
+  ASSERT_EQ(utimensat(AT_FDCWD, Path("old.t").c_str(), times, 0), 0);
+  Scan();
+  const THFileItem* item = Item("old.t");
+  ASSERT_TRUE(item);
+  EXPECT_EQ(ReadSample(*item).Verdict, TContentVerdict::Text);
+  struct stat st;
+  ASSERT_EQ(stat(Path("old.t").c_str(), &st), 0);
+  EXPECT_EQ(st.st_atim.tv_sec, 946684800);
+}
+
+// Watched with inotify: the samples are opened once each, no other file is.
+TEST_F(SuggestTree, OnlyTheSamplesAreOpenedEachOnce) {
+  Write("a.w", Text(30));      // first
+  Write("b.w", Text(90000));   // largest, two blocks
+  Write("c.w", Text(30));      // neither
+  Write("d.w", Text(5));       // smallest
+  Write("e.w", "");            // empty
+  Write("f.w", Text(70));      // last non-empty
+  Write("g.w", "");            // empty
+  Write("h.other", Text(10));  // another group, not asked for
+  Scan();
+  const THExtInfo* group = Group(".w");
+  ASSERT_TRUE(group);
+
+  const int in = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(in, 0);
+  ASSERT_GE(inotify_add_watch(in, root_.c_str(), IN_OPEN), 0);
+  const auto results = SuggestTypes({group}, {.Threads = 4});
+  std::map<std::string, int> opened;
+  alignas(inotify_event) char buf[8192];
+  for (ssize_t n; (n = read(in, buf, sizeof buf)) > 0;)
+    for (char* p = buf; p < buf + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(p);
+      if (e->len) ++opened[e->name];
+      p += sizeof(inotify_event) + e->len;
+    }
+  close(in);
+
+  ASSERT_EQ(results.size(), 1u);
+  std::map<std::string, int> samples;
+  for (const TSampleResult& s : results[0].Samples) ++samples[std::string(s.Item->Name())];
+  // The files in the scan's order decide which are first, last, largest and
+  // smallest; whatever that order, the opened files are exactly the samples.
+  EXPECT_EQ(opened, samples);
+  EXPECT_EQ(samples.count("e.w") + samples.count("g.w") + samples.count("h.other"), 0u);
+  EXPECT_GE(samples.size(), 2u);
+  EXPECT_LE(samples.size(), 4u);
+}
+
+TEST_F(SuggestTree, CancelledBeforeTheStartGivesNothing) {
+  Write("a.c", Text(10));
+  Write("b.h", Text(10));
+  Write("e.z", "");
+  Scan();
+  const std::atomic<bool> cancel{true};
+  std::atomic<size_t> done{0};
+  const auto groups = AllGroups();
+  EXPECT_TRUE(SuggestTypes(groups, {.Cancel = &cancel, .GroupsDone = &done}).empty());
+  EXPECT_LT(done.load(), groups.size());
+  EXPECT_TRUE(SuggestTypes({}, {}).empty());
+}
+
+}  // namespace
