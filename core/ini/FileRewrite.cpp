@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ini/IniFile.h"
+#include "sys/FileDescriptor.h"
 
 namespace extscan::ini {
 
@@ -29,28 +30,6 @@ namespace {
 
 constexpr int kMaxSymlinkHops = 40;
 constexpr size_t kReadChunk = 65536;
-
-// A file descriptor closed when it goes out of scope.
-class TFd {
- public:
-  explicit TFd(int fd = -1) : fd_(fd) {}
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  TFd& operator=(TFd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~TFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  // Closes now and tells whether the close went through.
-  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
 
 int ReadFd(int fd, std::string& out) {
   out.clear();
@@ -136,8 +115,8 @@ bool WriteAllAt(int fd, std::string_view data, off_t offset) {
 // cannot sync a folder (EINVAL); that is no failure.
 bool SyncFolder(const std::string& dir) {
   TFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.ok()) return false;
-  return ::fsync(fd.get()) == 0 || errno == EINVAL;
+  if (!fd.IsOpen()) return false;
+  return ::fsync(fd.Get()) == 0 || errno == EINVAL;
 }
 
 // ---- Extended attributes (ACLs are stored as "system.posix_acl_*" ones) ----
@@ -204,7 +183,7 @@ class TTempFile {
   ~TTempFile() {
     if (!committed_) ::unlink(path_.c_str());
   }
-  int fd() const { return fd_.get(); }
+  int fd() const { return fd_.Get(); }
   const std::string& path() const { return path_; }
   bool Close() { return fd_.Close(); }
   void Commit() { committed_ = true; }
@@ -284,11 +263,11 @@ bool WriteInPlace(int fd, std::string_view old, std::string_view content) {
 
 int ReadFile(const std::string& path, std::string& out) {
   TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) {
+  if (!fd.IsOpen()) {
     out.clear();
     return errno;
   }
-  return ReadFd(fd.get(), out);
+  return ReadFd(fd.Get(), out);
 }
 
 std::string Absolute(const std::string& path) {
@@ -324,7 +303,7 @@ void RewriteFile(const std::string& path, const std::function<std::string(std::s
     // replaced either, even where the folder would allow the rename. The
     // content must be readable too, or it could not be carried over.
     file = TFd(::open(target->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
-    if (!file.ok() || ::fstat(file.get(), &st) != 0 || ReadFd(file.get(), old) != 0)
+    if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0 || ReadFd(file.Get(), old) != 0)
       throw EIniWriteError(path);
   }
 
@@ -332,7 +311,7 @@ void RewriteFile(const std::string& path, const std::function<std::string(std::s
 
   // A hard-linked file is changed in place, so that every name keeps it.
   if (!exists || st.st_nlink <= 1) {
-    switch (Replace(*target, exists ? &st : nullptr, file.get(), content, durable)) {
+    switch (Replace(*target, exists ? &st : nullptr, file.Get(), content, durable)) {
       case TOutcome::kDone:
         return;
       case TOutcome::kFailed:
@@ -341,15 +320,15 @@ void RewriteFile(const std::string& path, const std::function<std::string(std::s
         break;
     }
   }
-  if (!WriteInPlace(file.get(), old, content)) throw EIniWriteError(path);
-  if (durable && ::fsync(file.get()) != 0) throw EIniWriteError(path);
+  if (!WriteInPlace(file.Get(), old, content)) throw EIniWriteError(path);
+  if (durable && ::fsync(file.Get()) != 0) throw EIniWriteError(path);
 }
 
 void SyncFile(const std::string& path) {
   std::optional<std::string> target = ResolveTarget(path);
   if (!target) throw EIniWriteError(path);
   TFd fd(::open(target->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!fd.ok() || ::fsync(fd.get()) != 0 || !SyncFolder(FolderOfPath(*target)))
+  if (!fd.IsOpen() || ::fsync(fd.Get()) != 0 || !SyncFolder(FolderOfPath(*target)))
     throw EIniWriteError(path);
 }
 

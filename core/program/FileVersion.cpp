@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "sys/FileDescriptor.h"
+
 namespace extscan {
 namespace {
 
@@ -22,20 +24,6 @@ constexpr uint64_t kMaxHeaders = 1 << 16;
 
 constexpr uint32_t kShtNote = 7;
 constexpr uint32_t kPtNote = 4;
-
-class TFd {
- public:
-  explicit TFd(int fd) : fd_(fd) {}
-  ~TFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // The open file with its length and byte order.
 class TElfReader {
@@ -208,7 +196,7 @@ bool GetFileVersion(const std::string& fileName, uint16_t& Major, uint16_t& Mino
                     uint16_t& Release, uint16_t& Build) {
   Major = Minor = Release = Build = 0;
   const TFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.Get() < 0) return false;
+  if (!fd.IsOpen()) return false;
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return false;
   uint32_t desc[4] = {};

@@ -1,5 +1,5 @@
 // TFd: owns one open file descriptor and closes it when it goes, so that no
-// way out of the walk (an early return, an exception) leaves a folder open.
+// way out (an early return, an exception) leaves a file or folder open.
 #pragma once
 
 #include <unistd.h>
@@ -24,9 +24,9 @@ class TFd {
 
   int Get() const { return fd_; }
   bool IsOpen() const { return fd_ >= 0; }
-  void Close() {
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-  }
+  // Closes now; false when the close reported an error (a write that the
+  // file system could not complete shows up here). Nothing open is true.
+  bool Close() { return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0; }
 
  private:
   int fd_ = -1;
