@@ -27,7 +27,8 @@ void WriteListing(THDsInfo& Catalogue, bool Files, const TLineFormat& Format) {
       last =
           static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), first + kBatchLines));
       for (size_t s = 0; s <= shares; ++s)
-        cut[s] = first + static_cast<int32_t>(static_cast<size_t>(last - first) * s / shares);
+        cut[s] = first +
+                 static_cast<int32_t>(extscan::CutAt(static_cast<size_t>(last - first), shares, s));
     } else {
       size_t lines = 0;
       linesBefore.clear();
@@ -38,7 +39,7 @@ void WriteListing(THDsInfo& Catalogue, bool Files, const TLineFormat& Format) {
       }
       linesBefore.push_back(lines);
       for (size_t s = 0; s <= shares; ++s) {
-        const size_t want = lines * s / shares;
+        const size_t want = extscan::CutAt(lines, shares, s);
         cut[s] = first + static_cast<int32_t>(
                              std::lower_bound(linesBefore.begin(), linesBefore.end(), want) -
                              linesBefore.begin());

@@ -1,7 +1,5 @@
 // extscan-cli: scans a folder with the same code as the window and prints the
 // catalogue, one line per extension group (and optionally per file).
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,18 +7,15 @@
 #include "Listing.h"
 #include "Options.h"
 #include "model/HCoreClasses.h"
+#include "sys/PathParts.h"
 
 int main(int argc, char** argv) {
   extscancli::TCliOptions cli;
   if (const int status = extscancli::ParseOptions(argc, argv, cli); status >= 0) return status;
 
-  struct stat st;
-  if (stat(cli.Folder, &st) != 0) {
-    std::fprintf(stderr, "extscan-cli: %s: %s\n", cli.Folder, std::strerror(errno));
-    return 1;
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    std::fprintf(stderr, "extscan-cli: %s: not a folder\n", cli.Folder);
+  if (int error; !extscan::IsFolder(cli.Folder, &error)) {
+    std::fprintf(stderr, "extscan-cli: %s: %s\n", cli.Folder,
+                 error == ENOTDIR ? "not a folder" : std::strerror(error));
     return 1;
   }
 

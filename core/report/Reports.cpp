@@ -1,7 +1,6 @@
 // The rows of the two reports and the place their files go.
 #include "report/Reports.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <system_error>
 
 #include "model/HCoreClasses.h"
+#include "sys/PathParts.h"
 
 namespace {
 
@@ -153,8 +153,7 @@ std::string ReportFileName(TReportKind kind, std::time_t when) {
 
 std::string ReportBaseFolder() {
   const auto isFolder = [](const char* path) {
-    struct stat st;
-    return path && path[0] == '/' && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    return path && path[0] == '/' && extscan::IsFolder(path);
   };
   const char* candidates[] = {std::getenv("TMPDIR"), "/tmp", std::getenv("XDG_RUNTIME_DIR")};
   for (const char* candidate : candidates)

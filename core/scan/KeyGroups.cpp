@@ -38,9 +38,6 @@ int CompareEntries(const TSortEntry& a, const TSortEntry& b) {
 
 bool Less(const TSortEntry& a, const TSortEntry& b) { return CompareEntries(a, b) < 0; }
 
-// Cuts [0, N) into Shares ranges of nearly equal length: share I starts here.
-size_t CutAt(size_t N, size_t Shares, size_t I) { return N * I / Shares; }
-
 // Arrays of plain values, left uninitialised, so that their pages are first
 // touched by the threads that fill them.
 template <typename T>
@@ -109,8 +106,7 @@ TKeyGroups GroupKeysByCollation(const std::vector<const TSortKeys*>& Keys, int T
   const size_t n = base.back();
   result.GroupOf.resize(Keys.size());
   if (n == 0) return result;
-  const size_t shares =
-      std::clamp<size_t>(n / kKeysPerShare, 1, static_cast<size_t>(std::max(1, Threads)));
+  const size_t shares = SharesFor(n, kKeysPerShare, Threads);
   // The walker and key id of a Ref.
   auto locate = [&base](size_t Ref) {
     return static_cast<size_t>(std::upper_bound(base.begin(), base.end(), Ref) - base.begin()) - 1;

@@ -26,9 +26,6 @@ constexpr size_t kFilesPerGroupPerShare = 8;
 constexpr size_t kGroupsPerNamingShare = 4096;
 constexpr size_t kNamePrefetch = 16;
 
-// Cuts [0, N) into Shares ranges of nearly equal length: share I starts here.
-size_t CutAt(size_t N, size_t Shares, size_t I) { return N * I / Shares; }
-
 // The walk order as runs of consecutive entries of one folder.
 struct TSegment {
   TScanNode* Node;
@@ -176,9 +173,8 @@ void MergeIntoEmptySortedCatalogue(THDsInfo& ds, TScanNode* Root, std::vector<TS
   for (const TSegment& sg : segments) entries += sg.End - sg.Begin;
   // Each share counts into an array of its own, one slot per group: with many
   // groups and few files per group fewer shares are cheaper.
-  const size_t byGroups =
-      entries / (static_cast<size_t>(std::max(ngroups, 1u)) * kFilesPerGroupPerShare);
-  const size_t shares = std::clamp<size_t>(byGroups, 1, static_cast<size_t>(std::max(1, threads)));
+  const size_t shares = SharesFor(
+      entries, static_cast<size_t>(std::max(ngroups, 1u)) * kFilesPerGroupPerShare, threads);
   const std::vector<size_t> cut = CutWalkOrder(segments, shares, entries);
   auto forEachFiled = [&](size_t t, auto&& f) {
     for (size_t i = cut[t]; i < cut[t + 1]; ++i) {
@@ -221,8 +217,7 @@ void MergeIntoEmptySortedCatalogue(THDsInfo& ds, TScanNode* Root, std::vector<TS
   auto beginOf = [&ends](size_t g) -> size_t { return g ? ends[g - 1] : 0; };
 
   // Each group is named by the key of the first file the walk met.
-  const size_t nameShares = std::clamp<size_t>(ngroups / kGroupsPerNamingShare, 1,
-                                               static_cast<size_t>(std::max(1, threads)));
+  const size_t nameShares = SharesFor(ngroups, kGroupsPerNamingShare, threads);
   RunShares(nameShares, [&](size_t t) {
     const size_t last = CutAt(ngroups, nameShares, t + 1);
     for (size_t g = CutAt(ngroups, nameShares, t); g < last; ++g) {

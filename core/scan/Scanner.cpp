@@ -12,6 +12,7 @@
 #include "scan/ScanWalk.h"
 #include "sys/FileDescriptor.h"
 #include "sys/Parallel.h"
+#include "sys/PathParts.h"
 #include "text/Collation.h"
 
 namespace {
@@ -46,7 +47,7 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
                           const TScanOptions& Options) {
   ClearUnreadable();
   struct stat st;
-  if (aFolder.empty() || stat(aFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  if (!extscan::IsFolder(aFolder)) return;
   TFd fd(open(aFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.IsOpen() || fstat(fd.Get(), &st) != 0) {
     AddUnreadable(aFolder, errno);  // a folder, but not one this process may read

@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include "platform/AppInfo.h"
+#include "platform/LaunchMessage.h"
 #include "program/FileVersion.h"
 #include "text/Strings.h"
 
@@ -177,11 +178,8 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
 void TAboutBox::CommentsClick() {
   const TLaunchResult result = launcher_.Open(TProgramRole::WebBrowser, kWebAddress);
   if (result.Ok()) return;
-  const QString address = QString::fromUtf8(kWebAddress);
-  const QString text = result.Status == TLaunchResult::TStatus::NoProgram
-                           ? address + LoadStr(res::SNoWebBrowser)
-                           : address + QLatin1Char('\n') + result.Program +
-                                 LoadStr(res::SCannotStart) + result.Error;
+  const QString text =
+      LaunchFailureText(QString::fromUtf8(kWebAddress), result, res::SNoWebBrowser);
   messages_.Show(this, {TMessageKind::Warning, LoadStr(res::SWarningTitle), text});
 }
 

@@ -7,8 +7,6 @@
 // analysisExport.cpp (filter export), analysisReports.cpp, analysisAbout.cpp.
 #include "window/analysis.h"
 
-#include <sys/stat.h>
-
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
@@ -22,6 +20,7 @@
 #include "models/ListModels.h"
 #include "platform/AppInfo.h"
 #include "platform/QtPlatformServices.h"
+#include "sys/PathParts.h"
 #include "text/DisplayText.h"
 #include "text/Strings.h"
 #include "work/FreedMemory.h"
@@ -157,10 +156,7 @@ void TExtViewForm::SetCheckedFromSettings(QCheckBox* box, bool checked) {
 void TExtViewForm::LoadSettings() {
   const TIniFile ini(SettingsPathBytes());
   const std::string lastFind = ini.ReadString(kGeneral, kLastFind, "");
-  struct stat st;
-  if (!lastFind.empty() && ::stat(lastFind.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    SetFolderField(lastFind);
-  }
+  if (IsFolder(lastFind)) SetFolderField(lastFind);
   SetCheckedFromSettings(cbxlibAutoLoad, ini.ReadBool(kGeneral, kAutoLoadLib, true));
   SetCheckedFromSettings(cbxLibAutoSave, ini.ReadBool(kGeneral, kAutoSaveLib, true));
 }

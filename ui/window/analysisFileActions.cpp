@@ -4,32 +4,17 @@
 // name that is not valid UTF-8 is checked and opened as it is.
 #include "window/analysis.h"
 
-#include <sys/stat.h>
-
 #include <QItemSelectionModel>
 #include <QTableView>
 
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
+#include "platform/LaunchMessage.h"
 #include "sys/PathParts.h"
 #include "text/DisplayText.h"
 #include "text/Strings.h"
 
 namespace extscan {
-
-namespace {
-
-bool IsFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
 
 bool TExtViewForm::SelectedFilePath(std::string& path) const {
   const QModelIndexList rows = lstSub->selectionModel()->selectedRows();
@@ -43,17 +28,10 @@ bool TExtViewForm::SelectedFilePath(std::string& path) const {
 void TExtViewForm::OpenWith(TProgramRole role, const std::string& path) {
   const TLaunchResult result = env_.Launcher->Open(role, path);
   if (result.Ok()) return;
-  QString text;
-  if (result.Status == TLaunchResult::TStatus::NoProgram) {
-    const int id = role == TProgramRole::TextEditor    ? res::SNoTextEditor
-                   : role == TProgramRole::FileManager ? res::SNoFileManager
-                                                       : res::SNoDefaultProgram;
-    text = VisibleName(path) + LoadStr(id);
-  } else {
-    text = VisibleName(path) + QLatin1Char('\n') + result.Program + LoadStr(res::SCannotStart) +
-           result.Error;
-  }
-  ShowMessage(TMessageKind::Warning, text);
+  const int noProgram = role == TProgramRole::TextEditor    ? res::SNoTextEditor
+                        : role == TProgramRole::FileManager ? res::SNoFileManager
+                                                            : res::SNoDefaultProgram;
+  ShowMessage(TMessageKind::Warning, LaunchFailureText(VisibleName(path), result, noProgram));
 }
 
 void TExtViewForm::OpenSelectedFile(TProgramRole role) {

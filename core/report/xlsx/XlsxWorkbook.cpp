@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "sys/PathParts.h"
+
 namespace {
 
 constexpr size_t kMaxCellChars = 32767;          // Excel's limit, which libxlsxwriter enforces
@@ -114,8 +116,7 @@ void TXlsxWorkbookWriter::Create(const std::string& path) {
   Abandon();
   path_ = path;
   partPath_ = path + ".part";
-  const size_t slash = path.rfind('/');
-  tmpDir_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  tmpDir_ = extscan::FolderOfPath(path);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = tmpDir_.data();

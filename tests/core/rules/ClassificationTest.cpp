@@ -17,11 +17,10 @@
 #include "rules/ExtLibrary.h"
 #include "rules/FileTypes.h"
 #include "rules/FilterExport.h"
-#include "sys/PathParts.h"
 
 namespace fs = std::filesystem;
-using namespace extscan;
 
+namespace extscan::test {
 namespace {
 
 // A catalogue holding the given (Ext, FileType) entries in this order.
@@ -227,17 +226,5 @@ TEST_F(LibraryFiles, FilterFileIsWrittenInKeyOrderAndKeepsEverythingElse) {
       "Binary=*.dll;*.exe;\r\n\r\n[EXTLIB]\r\n.a=ASCII\r\n");
 }
 
-TEST(PathParts, FolderOfAPath) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"/data/docs/a.txt", "/data/docs"},
-      {"/readme.txt", "/"},
-      {"/", "/"},
-      {"name.txt", "."},
-      {"sub/a b.txt", "sub"},
-      {"/d/\xff\xfe/x", "/d/\xff\xfe"},
-      {"/data/dir/", "/data/dir"},
-  };
-  for (const auto& [path, folder] : cases) EXPECT_EQ(FolderOfPath(path), folder) << path;
-}
-
 }  // namespace
+}  // namespace extscan::test
