@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-namespace scantest {
+namespace extscan::test {
 
 // The text Body returned, or nothing when the child could not be run or
 // could not drop its privileges (Error says why).
@@ -68,4 +68,4 @@ inline std::optional<std::string> RunUnprivileged(const std::function<std::strin
   return out;
 }
 
-}  // namespace scantest
+}  // namespace extscan::test

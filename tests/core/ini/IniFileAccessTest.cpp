@@ -14,7 +14,7 @@
 
 #include "core/ini/IniFileFixture.h"
 
-namespace extscan_test {
+namespace extscan::test {
 namespace {
 
 using extscan::EIniWriteError;
@@ -268,4 +268,4 @@ TEST_F(IniFileTest, WriteFailingMidwayKeepsTheOldFile) {
 }
 
 }  // namespace
-}  // namespace extscan_test
+}  // namespace extscan::test

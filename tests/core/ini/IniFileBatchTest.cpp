@@ -7,7 +7,7 @@
 
 #include "core/ini/IniFileFixture.h"
 
-namespace extscan_test {
+namespace extscan::test {
 namespace {
 
 using extscan::EIniWriteError;
@@ -184,4 +184,4 @@ TEST_F(IniFileTest, DeferredSyncKeepsEveryWriteComplete) {
 }
 
 }  // namespace
-}  // namespace extscan_test
+}  // namespace extscan::test

@@ -23,7 +23,7 @@
 #include "common/TempFolder.h"
 #include "ini/IniFile.h"
 
-namespace extscan_test {
+namespace extscan::test {
 
 namespace fs = std::filesystem;
 
@@ -189,4 +189,4 @@ class IniFileTest : public ::testing::Test {
   }
 };
 
-}  // namespace extscan_test
+}  // namespace extscan::test

@@ -5,7 +5,7 @@
 
 #include "core/ini/IniFileFixture.h"
 
-namespace extscan_test {
+namespace extscan::test {
 namespace {
 
 using extscan::EIniWriteError;
@@ -441,4 +441,4 @@ TEST_F(IniFileTest, LineBreakInSectionKeyOrValueIsRefused) {
 }
 
 }  // namespace
-}  // namespace extscan_test
+}  // namespace extscan::test

@@ -8,6 +8,7 @@
 #include "model/HCoreClasses.h"
 #include "text/Collation.h"
 
+namespace extscan::test {
 namespace {
 
 std::unique_ptr<THExtInfo> Group(const std::string& ext, int files = 0,
@@ -317,3 +318,4 @@ TEST(CatalogueTotal, StaysCachedUntilClear) {
 // ---- end of the catalogue's cached total ---------------------------------
 
 }  // namespace
+}  // namespace extscan::test

@@ -121,7 +121,7 @@ TEST_P(KeyUnderLocale, KeysAreLoweredByTheAsciiRuleOnly) {
   }
 
   // The scan files every name under the key the rule gives, one group each.
-  scantest::TempTree t;
+  extscan::test::TempTree t;
   int n = 0;
   for (const auto& [name, key] : kKeys) t.File(std::to_string(n++) + name, 1);
   THDsInfo ds;

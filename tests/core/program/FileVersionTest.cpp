@@ -21,6 +21,7 @@
 namespace fs = std::filesystem;
 using extscan::GetFileVersion;
 
+namespace extscan::test {
 namespace {
 
 using TBytes = std::vector<unsigned char>;
@@ -368,3 +369,4 @@ TEST_F(FileVersionTest, FilesWithoutTheNoteGiveFalse) {
 }
 
 }  // namespace
+}  // namespace extscan::test

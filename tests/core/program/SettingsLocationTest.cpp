@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using extscan::ChooseSettingsPath;
 using extscan::WithExtension;
 
+namespace extscan::test {
 namespace {
 
 TEST(WithExtension, ReplacesOrAppendsTheFileNamesExtension) {
@@ -201,3 +202,4 @@ TEST_F(SettingsLocationTest, WithoutAnyHomeItStaysBesideTheExecutable) {
 }
 
 }  // namespace
+}  // namespace extscan::test

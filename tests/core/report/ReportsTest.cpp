@@ -13,6 +13,7 @@
 #include "model/HCoreClasses.h"
 #include "report/Reports.h"
 
+namespace extscan::test {
 namespace {
 
 using TSheet = std::vector<std::vector<std::string>>;
@@ -285,3 +286,4 @@ TEST(ReportFiles, EachRunGetsAFreshPrivateFolderBelowTheTemporaryFolder) {
 }
 
 }  // namespace
+}  // namespace extscan::test

@@ -5,6 +5,7 @@
 
 #include "text/NumberFormat.h"
 
+namespace extscan::test {
 namespace {
 
 const TNumberFormat kEnglish{",", "."};
@@ -114,3 +115,4 @@ TEST(NumberFormat, EnvironmentWithoutThousandsSeparatorKeepsComma) {
 }
 
 }  // namespace
+}  // namespace extscan::test

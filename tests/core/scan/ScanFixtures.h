@@ -21,7 +21,7 @@
 #include "common/TempFolder.h"
 #include "model/HCoreClasses.h"
 
-namespace scantest {
+namespace extscan::test {
 
 // A temporary folder tree (removed with everything in it afterwards).
 class TempTree {
@@ -151,4 +151,4 @@ inline std::vector<std::string> MakeNestedFolders(const TempTree& t, int Count,
   return dirs;
 }
 
-}  // namespace scantest
+}  // namespace extscan::test

@@ -11,9 +11,8 @@
 #include "core/scan/ScanFixtures.h"
 #include "model/HCoreClasses.h"
 
+namespace extscan::test {
 namespace {
-
-using namespace scantest;
 
 // A folder that may be read but not searched (r-- for the user): its names
 // are listed, their stat fails. The files are filed from the listing with
@@ -81,3 +80,4 @@ TEST(ScanListing, EveryKeyIsTheExtensionKeyOfTheListedName) {
 }
 
 }  // namespace
+}  // namespace extscan::test

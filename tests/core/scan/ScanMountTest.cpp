@@ -23,6 +23,7 @@
 
 #include "model/HCoreClasses.h"
 
+namespace extscan::test {
 namespace {
 
 constexpr int kCannotRun = 77;  // the child's exit status when the namespace could not be set up
@@ -194,3 +195,4 @@ TEST(ScanMounts, OneFileSystemStaysOnTheChosenFoldersDevice) {
 }
 
 }  // namespace
+}  // namespace extscan::test

@@ -11,9 +11,8 @@
 #include "core/scan/ScanFixtures.h"
 #include "model/HCoreClasses.h"
 
+namespace extscan::test {
 namespace {
-
-using namespace scantest;
 
 // Well above the number of keys below which the grouping sorts on one thread.
 constexpr int kDistinctFiles = 24000;
@@ -94,3 +93,4 @@ TEST(ScanOrder, AWalkerWithMoreThan65535KeysFilesTheSameCatalogue) {
 }
 
 }  // namespace
+}  // namespace extscan::test

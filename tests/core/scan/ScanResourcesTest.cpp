@@ -14,9 +14,8 @@
 #include "core/scan/ScanFixtures.h"
 #include "model/HCoreClasses.h"
 
+namespace extscan::test {
 namespace {
-
-using namespace scantest;
 
 int OpenDescriptors() {
   int n = 0;
@@ -106,3 +105,4 @@ TEST(ScanResources, NoDescriptorStaysOpen) {
 }
 
 }  // namespace
+}  // namespace extscan::test

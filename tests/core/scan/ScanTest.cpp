@@ -18,9 +18,8 @@
 #include "core/scan/ScanFixtures.h"
 #include "model/HCoreClasses.h"
 
+namespace extscan::test {
 namespace {
-
-using namespace scantest;
 
 TEST(Scan, KeysHiddenFilesAndCaseKeptInPaths) {
   TempTree t;
@@ -365,3 +364,4 @@ TEST(ScanKeys, EveryAsciiLetterAndTheRangeNeighbours) {
 // ---- end of extension keys as the scan makes them -------------------------
 
 }  // namespace
+}  // namespace extscan::test
