@@ -14,9 +14,8 @@
 #include "core/scan/ScanFixtures.h"
 #include "model/HCoreClasses.h"
 
+namespace extscan::test {
 namespace {
-
-using namespace scantest;
 
 // "count\n" then "path errno" per kept folder, then the file count.
 std::string DescribeUnreadable(const THDsInfo& ds) {
@@ -155,3 +154,4 @@ TEST(ScanUnreadable, ANewScanAndClearEmptyTheList) {
 }
 
 }  // namespace
+}  // namespace extscan::test
