@@ -30,6 +30,15 @@ EIniWriteError::EIniWriteError(const std::string& path, std::string_view reason)
 EIniLineBreakError::EIniLineBreakError(const std::string& path)
     : EIniWriteError(path, "a line break cannot be stored in a section name, key or value") {}
 
+EIniKeyError::EIniKeyError(const std::string& path)
+    : EIniWriteError(path,
+                     "a key holding \"=\", beginning with \";\", \"#\" or \"[\", or with a blank "
+                     "at either end cannot be stored") {}
+
+bool IniKeyReadsBack(std::string_view key) { return ini::KeyReadsBack(key); }
+
+bool IniValueReadsBack(std::string_view value) { return ini::ValueReadsBack(value); }
+
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
@@ -72,6 +81,7 @@ void TIniFile::Rewrite(Edit&& edit) {
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (ini::HasLineBreak(section) || ini::HasLineBreak(key) || ini::HasLineBreak(value))
     throw EIniLineBreakError(ini::Absolute(path_));
+  if (!ini::KeyReadsBack(key)) throw EIniKeyError(ini::Absolute(path_));
   Rewrite([&](std::string_view text) { return ini::WithKey(text, section, key, value); });
 }
 
@@ -86,6 +96,8 @@ void TIniFile::WriteStrings(std::string_view section,
   for (const auto& [key, value] : values)
     lineBreak = lineBreak || ini::HasLineBreak(key) || ini::HasLineBreak(value);
   if (lineBreak) throw EIniLineBreakError(ini::Absolute(path_));
+  for (const auto& entry : values)
+    if (!ini::KeyReadsBack(entry.first)) throw EIniKeyError(ini::Absolute(path_));
   Rewrite([&](std::string_view text) { return ini::WithKeys(text, section, values); });
 }
 

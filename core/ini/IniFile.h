@@ -28,6 +28,25 @@ class EIniLineBreakError : public EIniWriteError {
   explicit EIniLineBreakError(const std::string& path);
 };
 
+// A key that a written line would not read back as (one holding "=", with a
+// blank or tab at either end, or beginning with ";", "#" or "["): such a
+// write is refused before anything is touched, since a later read or write
+// of the key would find another key or none, and each write would add one
+// more line.
+class EIniKeyError : public EIniWriteError {
+ public:
+  explicit EIniKeyError(const std::string& path);
+};
+
+// Whether a key can be written and read back as exactly itself: no line
+// break, no "=", no blank or tab at either end, not beginning with ";", "#"
+// or "[". TIniFile refuses every other key.
+bool IniKeyReadsBack(std::string_view key);
+// Whether a value written reads back as exactly itself: no line break, no
+// blank or tab at either end, at most 2047 bytes. Other values are written,
+// but read back trimmed or cut.
+bool IniValueReadsBack(std::string_view value);
+
 class TIniFile {
  public:
   explicit TIniFile(std::string path);
@@ -60,12 +79,14 @@ class TIniFile {
   // with several hard links, or someone else's file the user may write is
   // rewritten in place instead. A file the user may not write is refused. On
   // failure the file is left as it was and EIniWriteError is thrown
-  // (EIniLineBreakError for a CR or LF in the section, key or value).
+  // (EIniLineBreakError for a CR or LF in the section, key or value,
+  // EIniKeyError for a key that would not read back as itself).
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
   // Several keys of one section in one replacement of the file, the same as
   // writing them one after the other (a repeated key: the last value wins),
-  // in time linear in the file and the number of keys.
+  // in time linear in the file and the number of keys. One refused key
+  // refuses the whole batch.
   void WriteStrings(std::string_view section,
                     const std::vector<std::pair<std::string, std::string>>& values);
 

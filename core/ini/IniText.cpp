@@ -178,11 +178,21 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 std::string_view CutValue(std::string_view v) {
   if (v.size() <= kMaxValueBytes) return v;
-  size_t cut = kMaxValueBytes;
-  // v[cut] is the first byte left out; while it is a continuation byte the
-  // sequence it belongs to started before the cut, so drop that sequence too.
-  while (cut > 0 && (static_cast<unsigned char>(v[cut]) & 0xC0) == 0x80) --cut;
-  return v.substr(0, cut);
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(v[i]); };
+  const std::string_view whole = v.substr(0, kMaxValueBytes);
+  // Nothing is split unless the first byte left out continues a character.
+  if ((byte(kMaxValueBytes) & 0xC0) != 0x80) return whole;
+  // Only a character whose lead byte is among the last three kept bytes can
+  // run past the cut; a longer run of bytes 0x80-0xBF is no character split
+  // by the cut and stays as it is.
+  for (size_t back = 1; back <= 3; ++back) {
+    const size_t at = kMaxValueBytes - back;
+    const unsigned char b = byte(at);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return at + length > kMaxValueBytes ? v.substr(0, at) : whole;
+  }
+  return whole;
 }
 
 std::optional<int64_t> ParseInteger(std::string_view s) {
@@ -214,6 +224,15 @@ std::optional<int64_t> ParseInteger(std::string_view s) {
 }
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != kNone; }
+
+bool KeyReadsBack(std::string_view key) {
+  if (HasLineBreak(key) || key.find('=') != kNone || Trim(key) != key) return false;
+  return key.empty() || (key.front() != ';' && key.front() != '#' && key.front() != '[');
+}
+
+bool ValueReadsBack(std::string_view value) {
+  return !HasLineBreak(value) && Trim(value) == value && value.size() <= kMaxValueBytes;
+}
 
 std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
                                           std::string_view key) {

@@ -21,14 +21,24 @@ constexpr size_t kMaxValueBytes = 2047;
 std::string_view Trim(std::string_view s);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
-// Cuts a value to the longest prefix of at most kMaxValueBytes that does not
-// end inside a UTF-8 multi-byte sequence.
+// Cuts a value to at most kMaxValueBytes: where the cut would split one
+// UTF-8 character (a lead byte in the last three kept bytes whose sequence
+// runs past the cut), before that character. Other bytes are no character
+// of one and are kept as they are.
 std::string_view CutValue(std::string_view v);
 
 // Decimal, or hexadecimal with "$" or "0x" (64 bits, taken as the bit pattern).
 std::optional<int64_t> ParseInteger(std::string_view s);
 
 bool HasLineBreak(std::string_view s);
+
+// Whether the line written for this key reads back as exactly this key: no
+// line break, no "=", no blank or tab at either end, and not beginning with
+// ";" or "#" (a comment) or "[" (a header).
+bool KeyReadsBack(std::string_view key);
+// Whether a value reads back as exactly itself: no line break, no blank or
+// tab at either end, at most kMaxValueBytes.
+bool ValueReadsBack(std::string_view value);
 
 // The value of the first key of that name in the first section of that name,
 // uncut; nullopt when the section or the key is missing.

@@ -18,28 +18,43 @@ class TIniFile;
 
 inline constexpr char kExtLibSection[] = "EXTLIB";
 
+// Whether the extension can be a key of the library: one that the line
+// written for it reads back as, exactly. Not the empty extension, nor one
+// holding "=", a line feed or a carriage return, or beginning or ending with
+// a blank or tab (file names on Linux may hold any of these).
+bool IsLibraryKey(std::string_view ext);
+
 struct TLibraryWord {
   int32_t Index;     // catalogue entry
   std::string Word;  // the stored word, exactly as read (never empty)
 };
 
+struct TLibraryMatch {
+  std::vector<TLibraryWord> Words;  // in catalogue order
+  // Extensions that are no library key (the empty one aside): nothing is
+  // looked up for them. In catalogue order.
+  std::vector<std::string> Skipped;
+};
+
 // The stored words for the catalogue's entries, in catalogue order, from a
 // section read in one go (key, value pairs in file order, first key wins).
-std::vector<TLibraryWord> MatchLibrary(
-    const THDsInfo& catalogue, const std::vector<std::pair<std::string, std::string>>& section);
+TLibraryMatch MatchLibrary(const THDsInfo& catalogue,
+                           const std::vector<std::pair<std::string, std::string>>& section);
 
 // Reads the library once and gives every entry with a stored word that word.
-// Entries without one keep theirs. Writes nothing. Returns what was applied.
-std::vector<TLibraryWord> LoadExtLibrary(THDsInfo& catalogue, const TIniFile& settings);
+// Entries without one keep theirs. Writes nothing. Returns what was applied
+// and what was skipped.
+TLibraryMatch LoadExtLibrary(THDsInfo& catalogue, const TIniFile& settings);
 
 // Stores one extension's word (an empty word as an empty value, keeping the
-// key). Returns false, writing nothing, for the empty extension. Throws
-// EIniWriteError when the write fails.
+// key). Returns false, writing nothing, for an extension that is no library
+// key, the empty one included. Throws EIniWriteError when the write fails.
 bool StoreLibraryWord(TIniFile& settings, std::string_view ext, std::string_view word);
 
-// Stores the word of every entry that has an extension and a word, in one
+// Stores the word of every entry that has a library key and a word, in one
 // replacement of the file: a failure leaves the file as it was. Entries
-// without a word leave their stored word alone.
-void SaveExtLibrary(const THDsInfo& catalogue, TIniFile& settings);
+// without a word leave their stored word alone. Returns the extensions that
+// have a word but are no library key, in catalogue order: they are skipped.
+std::vector<std::string> SaveExtLibrary(const THDsInfo& catalogue, TIniFile& settings);
 
 }  // namespace extscan

@@ -2,9 +2,14 @@
 
 #include "ini/IniFile.h"
 #include "model/HCoreClasses.h"
+#include "rules/ExtLibrary.h"
 #include "rules/FileTypes.h"
 
 namespace extscan {
+
+bool IsFilterPattern(std::string_view ext) {
+  return IsLibraryKey(ext) && ext.find(';') == std::string_view::npos;
+}
 
 TFilterLists BuildFilterLists(const THDsInfo& catalogue) {
   TFilterLists lists;
@@ -18,7 +23,9 @@ TFilterLists BuildFilterLists(const THDsInfo& catalogue) {
       list = &lists.Binary;
     else if (entry->FileType == kTypeIgnore)
       list = &lists.Ignore;
-    if (list)
+    if (list && !IsFilterPattern(entry->Ext))
+      lists.Skipped.push_back(entry->Ext);
+    else if (list)
       list->append("*").append(entry->Ext).append(";");
     else if (!entry->FileType.empty())
       lists.Undefined.push_back({entry->Ext, entry->FileType});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class THDsInfo;
@@ -13,6 +14,11 @@ namespace extscan {
 class TIniFile;
 
 inline constexpr char kFilterSection[] = "FILEEXT";
+
+// Whether "*" + ext + ";" is one pattern as every reader of the list takes
+// it, and the list holding it a value that reads back: an extension that is
+// a library key (IsLibraryKey) and holds no ";".
+bool IsFilterPattern(std::string_view ext);
 
 struct TUndefinedWord {
   std::string Ext;
@@ -26,6 +32,9 @@ struct TFilterLists {
   // Entries whose word is none of the three (nor empty), in catalogue order:
   // they go into no list.
   std::vector<TUndefinedWord> Undefined;
+  // Entries with one of the three words whose extension is no filter
+  // pattern, in catalogue order: they go into no list.
+  std::vector<std::string> Skipped;
 };
 
 // The entry of files without an extension is never exported.

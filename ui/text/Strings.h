@@ -40,8 +40,16 @@ inline constexpr int SNoTextEditor = 65323;
 inline constexpr int SNoDefaultProgram = 65324;
 inline constexpr int SNoFileManager = 65325;
 inline constexpr int SCannotStart = 65326;
-// Summary line: the folder name holds a line break and is not remembered.
+// Summary line: the folder name cannot be kept in the settings file (a line
+// break, a blank at either end, more than 2,047 bytes): not remembered.
 inline constexpr int SFolderNotRemembered = 65327;
+// Extensions the settings file or a filter file cannot hold: the listed
+// names (ListedNames) + text, after Save Ext Lib or the auto-save, after
+// Load Ext Lib, after Export INI; and the count of names not listed ("%.0n").
+inline constexpr int SNotStoredInLibrary = 65328;
+inline constexpr int SNotLoadedFromLibrary = 65329;
+inline constexpr int SNotExported = 65330;
+inline constexpr int SAndMoreNames = 65331;
 
 inline constexpr int SReportProgressTitle = 65340;
 inline constexpr int SReportProgressRows = 65341;  // "%s", "%s": grouped counts

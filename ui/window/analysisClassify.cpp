@@ -15,6 +15,7 @@
 #include "rules/ExtLibrary.h"
 #include "rules/FileTypes.h"
 #include "text/DisplayText.h"
+#include "text/NameList.h"
 #include "text/Strings.h"
 
 namespace extscan {
@@ -31,13 +32,17 @@ void TExtViewForm::SetSelectedFileType(const std::string& FileType, bool UpdateC
   // nothing was written).
   TIniFile settings(SettingsPathBytes());
   settings.SetDeferSync(true);
+  // Extensions the library cannot hold keep their word in the list only.
+  std::vector<std::string> skipped;
   try {
     for (const int32_t group : groups) {
       THExtInfo* entry = DsInfo->Items(group);
       // The list shows the entry's word: setting it is setting the column.
       if (UpdateCatalogue) entry->FileType = FileType;
       extModel_->GroupChanged(group);
-      if (cbxLibAutoSave->isChecked()) StoreLibraryWord(settings, entry->Ext, entry->FileType);
+      if (cbxLibAutoSave->isChecked() && !StoreLibraryWord(settings, entry->Ext, entry->FileType) &&
+          !entry->Ext.empty())
+        skipped.push_back(entry->Ext);
     }
   } catch (...) {
     // The rows before the failing one stay written: flush them, then report
@@ -50,6 +55,9 @@ void TExtViewForm::SetSelectedFileType(const std::string& FileType, bool UpdateC
   }
   // A failed flush is reported like a failed write.
   settings.Sync();
+  if (!skipped.empty())
+    ShowMessage(TMessageKind::Confirmation,
+                ListedNames(skipped) + LoadStr(res::SNotStoredInLibrary));
 }
 
 void TExtViewForm::ShowFileType(std::string_view Ext, std::string_view FileType) {
@@ -135,7 +143,10 @@ void TExtViewForm::aExtLibSaveExecute() {
       return;
     }
     TIniFile settings(SettingsPathBytes());
-    SaveExtLibrary(*DsInfo, settings);
+    const std::vector<std::string> skipped = SaveExtLibrary(*DsInfo, settings);
+    if (!skipped.empty())
+      ShowMessage(TMessageKind::Confirmation,
+                  ListedNames(skipped) + LoadStr(res::SNotStoredInLibrary));
   });
 }
 
@@ -147,8 +158,12 @@ void TExtViewForm::aExtLibLoadExecute() {
     }
     const TIniFile settings(SettingsPathBytes());
     // One read of the library; the words go to the entries by index.
-    const std::vector<TLibraryWord> words = LoadExtLibrary(*DsInfo, settings);
+    const TLibraryMatch loaded = LoadExtLibrary(*DsInfo, settings);
+    const std::vector<TLibraryWord>& words = loaded.Words;
     if (!words.empty()) extModel_->GroupsChanged(words.front().Index, words.back().Index);
+    if (!loaded.Skipped.empty())
+      ShowMessage(TMessageKind::Confirmation,
+                  ListedNames(loaded.Skipped) + LoadStr(res::SNotLoadedFromLibrary));
   });
 }
 

@@ -1,6 +1,7 @@
 // Export INI: the classification as a filter file at a place the user
 // chooses. Entries whose word is none of the three are named, one message
-// each, before the dialog, and left out.
+// each, before the dialog, and left out; extensions that cannot be written
+// as a pattern are left out and named in one message after the file.
 #include "window/analysis.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include "model/HCoreClasses.h"
 #include "rules/FilterExport.h"
 #include "text/DisplayText.h"
+#include "text/NameList.h"
 #include "text/Strings.h"
 
 namespace extscan {
@@ -32,6 +34,10 @@ void TExtViewForm::aExportINIExecute() {
     if (!target || target->isEmpty()) return;
     TIniFile file(QFile::encodeName(*target).toStdString());
     WriteFilterFile(file, lists);
+    // Patterns that cannot be written were left out of the lists.
+    if (!lists.Skipped.empty())
+      ShowMessage(TMessageKind::Confirmation,
+                  ListedNames(lists.Skipped) + LoadStr(res::SNotExported));
   });
 }
 

@@ -63,13 +63,13 @@ void TExtViewForm::aFindExtExecute() {
     AppendToMemo(FormatText(LoadStr(res::SElapsed), {static_cast<int64_t>(TickDifference(
                                                         start, env_.Clock->TickCount()))}));
     if (cancelled) AppendToMemo(LoadStr(res::SScanCancelled));
-    try {
+    // The settings file holds the folder as one value: a name with a line
+    // break, a blank at either end or more than 2,047 bytes would read back as
+    // another folder. The result stands; only the folder is not remembered.
+    if (IniValueReadsBack(folderBytes))
       SaveLastFolder(folder);
-    } catch (const EIniLineBreakError&) {
-      // A settings file holds one folder per line: a name with a line break
-      // cannot be kept. The result stands; only the folder is not remembered.
+    else
       AppendToMemo(LoadStr(res::SFolderNotRemembered));
-    }
     if (cbxlibAutoLoad->isChecked()) aExtLibLoadExecute();
   });
 }

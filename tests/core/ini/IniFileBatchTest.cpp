@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/ini/IniFileFixture.h"
+#include "ini/IniText.h"
 
 namespace extscan::test {
 namespace {
@@ -102,13 +103,11 @@ TEST_F(IniFileTest, WriteStringsWritesWhatWritesOneAfterTheOtherWrite) {
       {"replaced, added, repeated in the batch",
        kOddIni,
        "general",
-       {{"name", "Gamma"},
-        {"NEW", "1"},
-        {"dup", "x"},
-        {"Name", "Delta"},
-        {"new", "2"},
-        {" Spaced ", "v"},
-        {"e", ""}}},
+       {{"name", "Gamma"}, {"NEW", "1"}, {"dup", "x"}, {"Name", "Delta"}, {"new", "2"}, {"e", ""}}},
+      {"keys with blanks at their ends",
+       kOddIni,
+       "general",
+       {{"name", "Gamma"}, {" Spaced ", "v"}, {"Tabbed\t", "w"}}},
       {"added, then the last line without ending replaced",
        kOddIni,
        "Second Section",
@@ -140,12 +139,31 @@ TEST_F(IniFileTest, WriteStringsWritesWhatWritesOneAfterTheOtherWrite) {
       Put("batch.ini", *c.before);
       Put("one.ini", *c.before);
     }
+    // The text edits: one batch gives what one edit after the other gives,
+    // also for keys that do not read back as themselves.
+    const std::string text = c.before.value_or("");
+    std::string sequential = text;
+    for (const auto& [key, value] : c.values)
+      sequential = extscan::ini::WithKey(sequential, c.section, key, value);
+    EXPECT_EQ(extscan::ini::WithKeys(text, c.section, c.values), sequential);
+
+    // The file: TIniFile writes such a batch, or refuses it whole when one
+    // of its keys would not read back.
+    bool keysReadBack = true;
+    for (const auto& entry : c.values)
+      keysReadBack = keysReadBack && extscan::IniKeyReadsBack(entry.first);
     TIniFile batch(Path("batch.ini"));
     TIniFile one(Path("one.ini"));
     one.SetDeferSync(true);
+    if (!keysReadBack) {
+      EXPECT_THROW(batch.WriteStrings(c.section, c.values), extscan::EIniKeyError);
+      EXPECT_EQ(Get("batch.ini"), c.before);
+      continue;
+    }
     batch.WriteStrings(c.section, c.values);
     for (const auto& [key, value] : c.values) one.WriteString(c.section, key, value);
     EXPECT_EQ(Get("batch.ini"), Get("one.ini"));
+    EXPECT_EQ(Get("batch.ini"), sequential);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/ini/IniFileFixture.h"
+#include "ini/IniText.h"
 
 namespace extscan::test {
 namespace {
@@ -83,6 +84,30 @@ TEST_F(IniFileTest, LongValueIsCutAt2047BytesOnACharacterBoundary) {
     std::string got = TIniFile(Path("long.ini")).ReadString("S", "k", "");
     EXPECT_EQ(got, value.substr(0, c.expectedSize))
         << c.asciiBefore << " + " << c.tail.size() << " bytes";
+  }
+
+  // Bytes 0x80-0xBF that no lead byte just before the cut starts are no
+  // character split by the cut: the value keeps its 2047 bytes.
+  struct Raw {
+    const char* what;
+    std::string value;
+    size_t expectedSize;
+  } raws[] = {
+      {"100 letters, then 2000 continuation bytes",
+       std::string(100, 'a') + std::string(2000, '\x80'), 2047},
+      {"3000 continuation bytes", std::string(3000, '\xA9'), 2047},
+      {"a 2-byte lead before a run of continuation bytes",
+       std::string(2044, 'a') + "\xC3" + std::string(10, '\xA9'), 2047},
+      {"a 4-byte character split after a run",
+       std::string(1000, '\x80') + std::string(1044, 'a') + "\xF0\x9F\x98\x80", 2044},
+      {"a lead byte at the end that nothing continues", std::string(2046, 'a') + "\xC3" + "zz",
+       2047},
+  };
+  for (const Raw& r : raws) {
+    Put("long.ini", "[S]\r\nk=" + r.value + "\r\n");
+    EXPECT_EQ(TIniFile(Path("long.ini")).ReadString("S", "k", ""),
+              r.value.substr(0, r.expectedSize))
+        << r.what;
   }
 }
 
@@ -438,6 +463,72 @@ TEST_F(IniFileTest, LineBreakInSectionKeyOrValueIsRefused) {
     }
   }
   EXPECT_EQ(Snapshot(), before);
+}
+
+// A key that a written line would not read back as is refused before the
+// file is touched: otherwise a later read finds another key ("a=b" reads as
+// "a") or none, and every write adds one more line for it.
+TEST_F(IniFileTest, KeyThatWouldNotReadBackIsRefused) {
+  struct Case {
+    std::string key;
+    bool readsBack;
+  } cases[] = {
+      {"k", true},   {".txt", true}, {"a b", true},   {"a;b", true}, {"a#b", true}, {"a[b]", true},
+      {"", true},    {"\xFF", true}, {"a=b", false},  {"=", false},  {"a=", false}, {" k", false},
+      {"k ", false}, {"\tk", false}, {"k\t", false},  {";k", false}, {"#k", false}, {"[k]", false},
+      {"[k", false}, {"k\n", false}, {"a\rb", false},
+  };
+  const std::string before = "[S]\r\nk=1\r\na=2\r\n";
+  Put("s.ini", before);
+  const std::string message =
+      "Unable to write to " + Path("s.ini") +
+      ": a key holding \"=\", beginning with \";\", \"#\" or \"[\", or with a blank at either end "
+      "cannot be stored";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.key));
+    EXPECT_EQ(extscan::IniKeyReadsBack(c.key), c.readsBack);
+    if (c.readsBack || extscan::ini::HasLineBreak(c.key)) continue;
+    TIniFile ini(Path("s.ini"));
+    try {
+      ini.WriteString("S", c.key, "v");
+      ADD_FAILURE() << "no exception";
+    } catch (const extscan::EIniKeyError& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+    // One such key anywhere in a batch: nothing of it is written.
+    EXPECT_THROW(ini.WriteStrings("S", {{"x", "1"}, {c.key, "2"}}), extscan::EIniKeyError);
+    EXPECT_THROW(ini.WriteString("N", c.key, ""), EIniWriteError);
+    EXPECT_EQ(Get("s.ini"), before);
+  }
+  EXPECT_EQ(Snapshot().size(), 1u);
+}
+
+// Which values read back as written: the rest is trimmed or cut on reading.
+TEST_F(IniFileTest, ValuesThatReadBackAsWritten) {
+  struct Case {
+    std::string value;
+    bool readsBack;
+  } cases[] = {
+      {"", true},
+      {"/home/a b", true},
+      {"a=b;c", true},
+      {std::string(2047, 'x'), true},
+      {std::string(2048, 'x'), false},
+      {"/data/x ", false},
+      {" /data/x", false},
+      {"/data/x\t", false},
+      {"/a\nb", false},
+      {"/a\rb", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.value.substr(0, 20)) + " " +
+                 std::to_string(c.value.size()));
+    EXPECT_EQ(extscan::IniValueReadsBack(c.value), c.readsBack);
+    if (extscan::ini::HasLineBreak(c.value)) continue;
+    TIniFile ini(Path("v.ini"));
+    ini.WriteString("S", "k", c.value);
+    EXPECT_EQ(ini.ReadString("S", "k", "") == c.value, c.readsBack);
+  }
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(ExtLibrary, MatchFindsKeysWithoutCaseAndSkipsEmptyValuesAndTheEmptyExtensio
       {".zip", "Text"},    // any word is applied as read
       {".exe", "Binary"},  // not in the catalogue
   };
-  const std::vector<TLibraryWord> words = MatchLibrary(*ds, section);
+  const std::vector<TLibraryWord> words = MatchLibrary(*ds, section).Words;
   ASSERT_EQ(words.size(), 2u);
   EXPECT_EQ(words[0].Index, 3);
   EXPECT_EQ(words[0].Word, "Binary");
@@ -118,7 +118,7 @@ TEST_F(LibraryFiles, LoadReadsTheLibraryAndChangesOnlyEntriesWithAStoredWord) {
   const std::string before = Read(ini);
   auto ds = Catalogue({{"", "Set"}, {".c", "Mine"}, {".gz", ""}, {".log", "Ignore"}, {".txt", ""}});
   TIniFile settings(ini);
-  const std::vector<TLibraryWord> applied = LoadExtLibrary(*ds, settings);
+  const std::vector<TLibraryWord> applied = LoadExtLibrary(*ds, settings).Words;
   EXPECT_EQ(Words(*ds), (std::vector<std::string>{"Set", "Mine", "Binary", "Ignore", "ascii"}));
   EXPECT_EQ(applied.size(), 2u);
   EXPECT_EQ(Read(ini), before) << "loading writes nothing";
@@ -126,7 +126,7 @@ TEST_F(LibraryFiles, LoadReadsTheLibraryAndChangesOnlyEntriesWithAStoredWord) {
   LoadExtLibrary(*ds, settings);
   EXPECT_EQ(Words(*ds), (std::vector<std::string>{"Set", "Mine", "Binary", "Ignore", "ascii"}));
   TIniFile missing(Path("none.ini"));
-  EXPECT_TRUE(LoadExtLibrary(*ds, missing).empty());
+  EXPECT_TRUE(LoadExtLibrary(*ds, missing).Words.empty());
   EXPECT_FALSE(fs::exists(Path("none.ini")));
 }
 
@@ -167,28 +167,126 @@ TEST_F(LibraryFiles, SaveThatCannotWriteThrowsAndLeavesTheFile) {
   EXPECT_EQ(Read(ini), "[EXTLIB]\r\n.exe=Binary\r\n");
 }
 
+// File names on Linux may hold any byte but "/" and NUL, so an extension may
+// hold what an INI key line or a pattern list cannot.
+TEST(ExtLibrary, WhichExtensionsTheLibraryAndTheFilterCanHold) {
+  struct Case {
+    std::string ext;
+    bool libraryKey;
+    bool filterPattern;
+  } cases[] = {
+      {".txt", true, true},      {".tar gz", true, true},    // a blank inside is fine
+      {".\xC3\xA9", true, true}, {".\xFF\xFE", true, true},  // not UTF-8: still bytes a line holds
+      {".a#b", true, true},      {".a[b]", true, true},
+      {".", true, true},         {".a;b", true, false},  // one key, but two patterns in the list
+      {";a", false, false},                              // would read back as a comment line
+      {".a=b", false, false},    {"=", false, false},
+      {".ab ", false, false},    {".ab\t", false, false},
+      {" .ab", false, false},    {".a\nb", false, false},
+      {".a\rb", false, false},   {".ab\r\n", false, false},
+      {"", false, false},  // files without an extension are never stored
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsLibraryKey(c.ext), c.libraryKey) << testing::PrintToString(c.ext);
+    EXPECT_EQ(IsFilterPattern(c.ext), c.filterPattern) << testing::PrintToString(c.ext);
+  }
+}
+
+// Names that cannot be keys are skipped and reported; every other key is
+// written as before, and saving again changes nothing (no line is added a
+// second time for one key).
+TEST_F(LibraryFiles, SaveSkipsExtensionsThatAreNoKeyAndWritesTheRest) {
+  const std::string ini = Path("extscan.ini");
+  const std::string before = "[GENERAL]\r\nLASTFIND=/x\r\n[EXTLIB]\r\n.ab=Binary\r\n; note\r\n";
+  Write(ini, before);
+  auto ds = Catalogue({{".a;b", "Ignore"},
+                       {".a=b", "Ignore"},
+                       {".a\nb", "ASCII"},
+                       {".ab", "ASCII"},
+                       {".ab ", "Ignore"},
+                       {".c=", ""},  // no word: neither written nor skipped
+                       {".txt", "Binary"}});
+  TIniFile settings(ini);
+  const std::string after =
+      "[GENERAL]\r\nLASTFIND=/x\r\n[EXTLIB]\r\n.ab=ASCII\r\n; note\r\n.a;b=Ignore\r\n"
+      ".txt=Binary\r\n";
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(SaveExtLibrary(*ds, settings), (std::vector<std::string>{".a=b", ".a\nb", ".ab "}));
+    EXPECT_EQ(Read(ini), after);
+  }
+
+  // Storing one word: such an extension writes nothing and says so.
+  EXPECT_FALSE(StoreLibraryWord(settings, ".a=b", "ASCII"));
+  EXPECT_FALSE(StoreLibraryWord(settings, ".ab ", ""));
+  EXPECT_FALSE(StoreLibraryWord(settings, ".a\rb", "ASCII"));
+  EXPECT_TRUE(StoreLibraryWord(settings, ".a;b", ""));
+  EXPECT_EQ(Read(ini),
+            "[GENERAL]\r\nLASTFIND=/x\r\n[EXTLIB]\r\n.ab=ASCII\r\n; note\r\n.a;b=\r\n"
+            ".txt=Binary\r\n");
+
+  // Only such extensions: nothing to write, the file is not even created.
+  auto odd = Catalogue({{".a=b", "ASCII"}});
+  TIniFile none(Path("none.ini"));
+  EXPECT_EQ(SaveExtLibrary(*odd, none), std::vector<std::string>{".a=b"});
+  EXPECT_FALSE(fs::exists(Path("none.ini")));
+}
+
+// A library written by hand or by an older version may hold lines that
+// trim or cut to another extension's key; such extensions are never looked
+// up, so ".ab " never takes the word of ".ab".
+TEST_F(LibraryFiles, LoadSkipsExtensionsThatAreNoKey) {
+  const std::string ini = Path("extscan.ini");
+  Write(ini, "[EXTLIB]\r\n.a=b=Ignore\r\n.ab = ASCII\r\n.a;b=Binary\r\n.a=Text\r\n");
+  auto ds = Catalogue(
+      {{".a", ""}, {".a;b", ""}, {".a=b", "Mine"}, {".a\nb", ""}, {".ab", ""}, {".ab ", ""}});
+  TIniFile settings(ini);
+  const TLibraryMatch loaded = LoadExtLibrary(*ds, settings);
+  EXPECT_EQ(Words(*ds), (std::vector<std::string>{"b=Ignore", "Binary", "Mine", "", "ASCII", ""}));
+  EXPECT_EQ(loaded.Skipped, (std::vector<std::string>{".a=b", ".a\nb", ".ab "}));
+  ASSERT_EQ(loaded.Words.size(), 3u);
+  EXPECT_EQ(loaded.Words[2].Index, 4);
+}
+
 TEST(FilterExport, ListsFollowTheCatalogueAndNameUndefinedWords) {
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> entries;
     std::string ascii, binary, ignore;
     std::vector<std::string> undefined;  // "Ext=Word"
+    std::vector<std::string> skipped;
   } cases[] = {
-      {"nothing classified", {{"", ""}, {".a", ""}}, "", "", "", {}},
-      {"empty catalogue", {}, "", "", "", {}},
+      {"nothing classified", {{"", ""}, {".a", ""}}, "", "", "", {}, {}},
+      {"empty catalogue", {}, "", "", "", {}, {}},
       {"three words",
        {{".exe", "Binary"}, {".log", "ASCII"}, {".tmp", ""}, {".txt", "ASCII"}},
        "*.log;*.txt;",
        "*.exe;",
        "",
+       {},
        {}},
       {"undefined words are named and left out",
        {{".bak", "Ignore"}, {".c", "ascii"}, {".h", "Text"}, {".o", "Binary"}},
        "",
        "*.o;",
        "*.bak;",
-       {".c=ascii", ".h=Text"}},
-      {"the empty extension is never exported", {{"", "ASCII"}, {"", "odd"}}, "", "", "", {}},
+       {".c=ascii", ".h=Text"},
+       {}},
+      {"the empty extension is never exported", {{"", "ASCII"}, {"", "odd"}}, "", "", "", {}, {}},
+      {"extensions that cannot be a pattern are left out and named",
+       {{".a;b", "ASCII"},
+        {".a=b", "Binary"},
+        {".a\nb", "Ignore"},
+        {".ab", "ASCII"},
+        {".ab ", "ASCII"},
+        {".b;", "odd"},  // an undefined word is named as such, not as skipped
+        {".c;", ""},
+        {".log", "Ignore"}},
+       "*.ab;",
+       "",
+       "*.log;",
+       {".b;=odd"},
+       {".a;b", ".a=b", ".a\nb", ".ab "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,6 +298,7 @@ TEST(FilterExport, ListsFollowTheCatalogueAndNameUndefinedWords) {
     std::vector<std::string> undefined;
     for (const auto& u : lists.Undefined) undefined.push_back(u.Ext + "=" + u.Word);
     EXPECT_EQ(undefined, c.undefined);
+    EXPECT_EQ(lists.Skipped, c.skipped);
   }
 }
 

@@ -12,8 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ini/IniFile.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
+#include "text/DisplayText.h"
 #include "text/NumberFormat.h"
 #include "text/Strings.h"
 #include "ui/support/Fakes.h"
@@ -205,6 +207,59 @@ class TestAnalysisRun : public QObject {
     QCOMPARE(Cell(w->ExtModel(), 0, 3), QStringLiteral("ASCII"));
     QCOMPARE(MemoLines(*w).last(), LoadStr(res::SFolderNotRemembered));
     QCOMPARE(fx.ReadSettings(), before);
+  }
+
+  // A folder the settings file would read back as another one: longer than
+  // 2,047 bytes (read back cut) or ending in a blank (read back trimmed).
+  // Analysed and shown like any other, but not remembered.
+  void foldersTheSettingsFileCannotRestore_data() {
+    QTest::addColumn<int>("length");  // of the whole path in bytes; 0: no long path
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<bool>("remembered");
+    QTest::newRow("ends in a blank") << 0 << "ends " << false;
+    QTest::newRow("ends in a tab") << 0 << "ends\t" << false;
+    QTest::newRow("a blank inside") << 0 << "a b" << true;
+    QTest::newRow("2,048 bytes") << 2048 << "" << false;
+    QTest::newRow("3,000 bytes") << 3000 << "" << false;
+    QTest::newRow("2,047 bytes") << 2047 << "" << true;
+  }
+  void foldersTheSettingsFileCannotRestore() {
+    QFETCH(int, length);
+    QFETCH(QString, tail);
+    QFETCH(bool, remembered);
+    TWindowFixture fx;
+    QString relative = tail;
+    if (length > 0) {
+      // Components of at most 200 bytes up to the wanted length.
+      const int rootLength = int(QFile::encodeName(fx.Root()).size());
+      relative.clear();
+      while (rootLength + 1 + relative.size() < length) {
+        if (!relative.isEmpty()) relative += QLatin1Char('/');
+        const int left = length - rootLength - 1 - int(relative.size());
+        relative += QString(std::min(left, 200), QLatin1Char('d'));
+      }
+    }
+    const QString folder = fx.MakeDir(relative);
+    if (length > 0) QCOMPARE(int(QFile::encodeName(folder).size()), length);
+    fx.MakeFile(relative + QStringLiteral("/a.txt"), 4);
+    fx.WriteSettings("[GENERAL]\r\nLASTFIND=/old\r\n[EXTLIB]\r\n.txt=ASCII\r\n");
+    auto w = fx.MakeWindow();
+    const QByteArray before = fx.ReadSettings();
+    w->txtFolder->setText(folder);
+    w->aFindExt->trigger();
+    QVERIFY(fx.Messages.Shown.isEmpty());
+    QCOMPARE(Column(w->ExtModel(), 0), QStringList({".txt"}));
+    QCOMPARE(Cell(w->ExtModel(), 0, 3), QStringLiteral("ASCII"));  // the auto-load ran
+    QCOMPARE(MemoLines(*w).value(0), QStringLiteral("대상폴더: ") + VisibleText(folder));
+    if (remembered) {
+      QCOMPARE(MemoLines(*w).size(), 5);
+      QCOMPARE(TIniFile(QFile::encodeName(fx.SettingsPath()).toStdString())
+                   .ReadString("GENERAL", "LASTFIND", ""),
+               QFile::encodeName(folder).toStdString());
+    } else {
+      QCOMPARE(MemoLines(*w).last(), LoadStr(res::SFolderNotRemembered));
+      QCOMPARE(fx.ReadSettings(), before);
+    }
   }
 
   void nameThatIsNotUtf8() {
