@@ -24,9 +24,9 @@
 #include "common/Unprivileged.h"
 #include "model/HCoreClasses.h"
 
-using namespace extscan;
 using namespace std::string_literals;
 
+namespace extscan::test {
 namespace {
 
 const char* Name(TContentVerdict v) {
@@ -238,7 +238,7 @@ TEST_F(SuggestTree, UnreadableFileAndFileOfAnotherOwner) {
   const THExtInfo* group = Group(".u");
   ASSERT_TRUE(group);
   std::string error;
-  const auto got = scantest::RunUnprivileged(
+  const auto got = RunUnprivileged(
       [&] {
         const auto r = SuggestTypes({group});
         return r.size() == 1 ? Describe(r[0]) : "no result";
@@ -316,3 +316,4 @@ TEST_F(SuggestTree, CancelledBeforeTheStartGivesNothing) {
 }
 
 }  // namespace
+}  // namespace extscan::test

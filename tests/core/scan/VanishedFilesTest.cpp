@@ -52,8 +52,6 @@ extern "C" int statx(int fd, const char* name, int flags, unsigned mask, struct 
 namespace extscan::test {
 namespace {
 
-using scantest::TempTree;
-
 // A small folder and one big enough to have its stats shared out in chunks,
 // each with keys of which every file vanishes and keys of which some do.
 void MakeTree(TempTree& t) {
