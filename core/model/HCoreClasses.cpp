@@ -119,11 +119,16 @@ void THExtInfo::Clear() {
 
 int64_t THExtInfo::GetTotalSize() {
   if (SizeValid) return TotalSize;
-  uint64_t sum = 0;  // wraps like the 64-bit addition it stands for
-  for (const THFileItem* item : FileList) sum += static_cast<uint64_t>(item->Size());
-  TotalSize = static_cast<int64_t>(sum);
+  TotalSize = CurrentTotalSize();
   SizeValid = true;
   return TotalSize;
+}
+
+int64_t THExtInfo::CurrentTotalSize() const {
+  if (SizeValid) return TotalSize;
+  uint64_t sum = 0;  // wraps like the 64-bit addition it stands for
+  for (const THFileItem* item : FileList) sum += static_cast<uint64_t>(item->Size());
+  return static_cast<int64_t>(sum);
 }
 
 std::string THExtInfo::TotalSizeText() const { return FormatFileSize(TotalSize); }

@@ -111,6 +111,10 @@ class THExtInfo {
   void Delete(int32_t Index);
   virtual void Clear();
   int64_t GetTotalSize();
+  // What GetTotalSize gives, for a reader that holds the group const: the
+  // cached total when it is valid, else the sum of the files now (the cache
+  // is left alone, so a reader on another thread changes nothing).
+  int64_t CurrentTotalSize() const;
   std::string TotalSizeText() const;
 
   THFileList FileList;

@@ -115,7 +115,9 @@ bool WriteReport(const THDsInfo& catalogue, TReportKind kind, IWorkbookWriter& w
     row[0].Number = g + 1;
     row[1].Text = group->Ext;
     row[2].Number = group->Count();
-    const std::string total = group->TotalSizeText();
+    // Computed here when the group's cache is not valid: the report does not
+    // depend on someone having asked for the totals before.
+    const std::string total = FormatFileSize(group->CurrentTotalSize());
     if (kind == TReportKind::PerExtension) {
       if (cancelled()) return false;
       const auto [number, unit] = CutSizeText(total);

@@ -112,6 +112,34 @@ TEST(Reports, PerExtensionReportCutsTheTotalIntoNumberAndUnit) {
   EXPECT_EQ(writer.Setups[0].ColumnWidths.size(), 6u);
 }
 
+TEST(Reports, TotalsNeverAskedForAreComputedAndStaleOnesKept) {
+  THDsInfo catalogue;
+  const THScanDir* data = catalogue.Store().AddFolder("/data");
+  auto fresh = std::make_unique<THExtInfo>();  // GetTotalSize never called
+  fresh->Ext = ".bin";
+  fresh->Add(catalogue.Store().NewItem(data, "a.bin", 3 << 20));
+  fresh->Add(catalogue.Store().NewItem(data, "b.bin", 1 << 20));
+  auto cached = std::make_unique<THExtInfo>();  // asked for, then one more file
+  cached->Ext = ".txt";
+  cached->Add(catalogue.Store().NewItem(data, "a.txt", 1536));
+  cached->GetTotalSize();
+  cached->Add(catalogue.Store().NewItem(data, "b.txt", 4096));
+  catalogue.Add(fresh);
+  catalogue.Add(cached);
+
+  TRecordingWriter all, ext;
+  ASSERT_TRUE(WriteReport(catalogue, TReportKind::AllFiles, all));
+  ASSERT_TRUE(WriteReport(catalogue, TReportKind::PerExtension, ext));
+  EXPECT_EQ(all.Sheets[0][1][3], "4.0 MB");
+  EXPECT_EQ(all.Sheets[0][2][3], "4.0 MB");
+  EXPECT_EQ(all.Sheets[0][3][3], "1.5 KB");  // the cached total, as the list shows it
+  EXPECT_EQ(ext.Sheets[0][1], (std::vector<std::string>{"#1", ".bin", "#2", "4.0", "MB", ""}));
+  EXPECT_EQ(ext.Sheets[0][2], (std::vector<std::string>{"#2", ".txt", "#2", "1.5", "KB", ""}));
+  // The report reads; the caches stay as they were.
+  EXPECT_FALSE(catalogue.Items(0)->SizeValid);
+  EXPECT_EQ(catalogue.Items(1)->TotalSize, 1536);
+}
+
 TEST(Reports, FilesWithoutExtensionGiveAnEmptyExtensionCell) {
   TExampleCatalogue example;
   const THScanDir* data = example.Catalogue.Store().AddFolder("/data");
