@@ -60,16 +60,21 @@ void AppendName(std::string& out, const char* key, std::string_view name) {
   out += ']';
 }
 
-// ,"bytes":N,"size":"TEXT"}
-void AppendSizeAndEnd(std::string& out, int64_t bytes, const TNumberFormat& format) {
+// ,"bytes":N,"size":"TEXT"
+void AppendSize(std::string& out, int64_t bytes, const TNumberFormat& format) {
   out += ",\"bytes\":";
   out += std::to_string(bytes);
   out += ",\"size\":";
   AppendJsonString(out, FormatFileSize(bytes, format));
+}
+
+void AppendSizeAndEnd(std::string& out, int64_t bytes, const TNumberFormat& format) {
+  AppendSize(out, bytes, format);
   out += "}\n";
 }
 
-void AppendGroups(THDsInfo& Catalogue, int32_t First, int32_t Last, bool Files, std::string& out) {
+void AppendGroups(THDsInfo& Catalogue, int32_t First, int32_t Last, bool Files,
+                  const extscan::TSuggestion* Suggestions, std::string& out) {
   const TNumberFormat& format = CurrentNumberFormat();
   std::string path;
   for (int32_t g = First; g < Last; ++g) {
@@ -78,7 +83,12 @@ void AppendGroups(THDsInfo& Catalogue, int32_t First, int32_t Last, bool Files, 
     AppendName(out, "ext", group->Ext);
     out += ",\"count\":";
     out += std::to_string(group->Count());
-    AppendSizeAndEnd(out, group->GetTotalSize(), format);
+    AppendSize(out, group->GetTotalSize(), format);
+    if (Suggestions) {
+      out += ",\"suggested\":";
+      AppendJsonString(out, extscan::SuggestionWord(Suggestions[g]));
+    }
+    out += "}\n";
     if (!Files) continue;
     for (const THFileItem* item : group->FileList) {
       path.clear();

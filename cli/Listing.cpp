@@ -12,7 +12,8 @@ namespace extscancli {
 // The lines are made in batches of about kBatchLines lines, each batch cut
 // into one share per core that formats its lines into a text of its own, and
 // the texts are written in order.
-void WriteListing(THDsInfo& Catalogue, bool Files, const TLineFormat& Format) {
+void WriteListing(THDsInfo& Catalogue, bool Files, const TLineFormat& Format,
+                  const extscan::TSuggestion* Suggestions) {
   constexpr size_t kBatchLines = 1 << 17;
   const size_t shares = static_cast<size_t>(extscan::AvailableCpus());
   std::vector<std::string> texts(shares);
@@ -52,7 +53,7 @@ void WriteListing(THDsInfo& Catalogue, bool Files, const TLineFormat& Format) {
       // buffer of the batch before.
       std::string text = std::move(texts[s]);
       text.clear();
-      Format.AppendGroups(Catalogue, cut[s], cut[s + 1], Files, text);
+      Format.AppendGroups(Catalogue, cut[s], cut[s + 1], Files, Suggestions, text);
       texts[s] = std::move(text);
     });
     for (const std::string& t : texts) std::fwrite(t.data(), 1, t.size(), stdout);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/ContentSniff.h"
+
 class THDsInfo;
 
 namespace extscancli {
@@ -12,9 +14,10 @@ namespace extscancli {
 // One form of the listing's lines.
 struct TLineFormat {
   // Appends the lines of groups First to Last - 1, each followed by its
-  // files' lines when Files.
+  // files' lines when Files. Suggestions, when given, holds every group's
+  // suggested type by its index, and the group lines show it.
   void (*AppendGroups)(THDsInfo& Catalogue, int32_t First, int32_t Last, bool Files,
-                       std::string& Out);
+                       const extscan::TSuggestion* Suggestions, std::string& Out);
   void (*AppendTotal)(THDsInfo& Catalogue, std::string& Out);
 };
 
@@ -22,7 +25,9 @@ struct TLineFormat {
 extern const TLineFormat kTextLines;
 extern const TLineFormat kJsonLines;
 
-// Writes every group's lines and the total line to stdout.
-void WriteListing(THDsInfo& Catalogue, bool Files, const TLineFormat& Format);
+// Writes every group's lines and the total line to stdout; Suggestions as
+// for AppendGroups (nullptr: none).
+void WriteListing(THDsInfo& Catalogue, bool Files, const TLineFormat& Format,
+                  const extscan::TSuggestion* Suggestions = nullptr);
 
 }  // namespace extscancli

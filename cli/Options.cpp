@@ -9,7 +9,7 @@ namespace extscancli {
 namespace {
 
 const char kUsage[] =
-    "Usage: extscan-cli [--threads N] [--files] [--json] FOLDER\n"
+    "Usage: extscan-cli [--threads N] [--files] [--json] [--suggest] FOLDER\n"
     "\n"
     "Scans FOLDER and everything below it (hidden entries included, symbolic\n"
     "links filed as files and never followed) and groups the files by their\n"
@@ -26,16 +26,30 @@ const char kUsage[] =
     "carriage return are written as \\\\, \\t, \\n, \\r, and a byte that is not\n"
     "part of valid UTF-8 as \\xHH; no field is quoted.\n"
     "\n"
+    "With --suggest each group line gets a fifth field, the type suggested by the\n"
+    "content of up to four of the group's non-empty files (the first, the last,\n"
+    "the largest and the smallest): ASCII when every sample read is text, Binary\n"
+    "when every one is binary, mixed when they disagree, - when none gave a\n"
+    "verdict. A sample's first 8 KiB, and above 64 KiB also 8 KiB from its\n"
+    "middle, are text when the file begins with a byte-order mark, or when their\n"
+    "NUL bytes (zero padding at the end of the file aside) all sit at even or all\n"
+    "at odd offsets and make at least an eighth of the block (UTF-16), or, with no\n"
+    "NUL, when at most one byte in 129 is a control byte (tab, newline, carriage\n"
+    "return, form feed, backspace, ESC and bytes of 0x80 and above are none), and\n"
+    "binary otherwise.\n"
+    "\n"
     "With --json every line is one JSON object instead:\n"
     "  {\"kind\":\"group\",\"ext\":EXT,\"count\":N,\"bytes\":N,\"size\":TEXT}\n"
     "  {\"kind\":\"file\",\"path\":PATH,\"bytes\":N,\"size\":TEXT}      (with --files)\n"
     "  {\"kind\":\"total\",\"groups\":N,\"files\":N,\"bytes\":N,\"size\":TEXT}\n"
+    "With --suggest a group object also has \"suggested\":WORD, the fifth field.\n"
     "EXT (\"\" for files without an extension) and PATH are JSON strings when\n"
     "they are valid UTF-8, otherwise arrays of their byte values (0-255).\n"
     "\n"
     "Options:\n"
     "  --files                  list the files of every group\n"
     "  --json                   write JSON lines\n"
+    "  --suggest                suggest a file type per group from a few files' content\n"
     "  --threads N              walk with N threads (default: one per available core)\n"
     "  -h, --help               show this text\n"
     "\n"
@@ -60,6 +74,8 @@ int ParseOptions(int argc, char** argv, TCliOptions& Options) {
       Options.Files = true;
     } else if (a == "--json") {
       Options.Json = true;
+    } else if (a == "--suggest") {
+      Options.Suggest = true;
     } else if (a == "--threads") {
       if (i + 1 >= argc) return Usage("--threads needs a number");
       char* end = nullptr;

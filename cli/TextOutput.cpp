@@ -11,7 +11,8 @@ namespace {
 
 constexpr char kNoExtensionKey[] = "-";
 
-void AppendGroups(THDsInfo& Catalogue, int32_t First, int32_t Last, bool Files, std::string& out) {
+void AppendGroups(THDsInfo& Catalogue, int32_t First, int32_t Last, bool Files,
+                  const extscan::TSuggestion* Suggestions, std::string& out) {
   const TNumberFormat& format = CurrentNumberFormat();
   std::string path;
   for (int32_t g = First; g < Last; ++g) {
@@ -27,6 +28,10 @@ void AppendGroups(THDsInfo& Catalogue, int32_t First, int32_t Last, bool Files, 
     out += std::to_string(total);
     out += '\t';
     out += FormatFileSize(total, format);
+    if (Suggestions) {
+      out += '\t';
+      out += extscan::SuggestionWord(Suggestions[g]);
+    }
     out += '\n';
     if (!Files) continue;
     for (const THFileItem* item : group->FileList) {

@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Listing.h"
 #include "Options.h"
 #include "model/HCoreClasses.h"
+#include "rules/TypeSuggestion.h"
 #include "sys/PathParts.h"
 
 int main(int argc, char** argv) {
@@ -27,8 +29,19 @@ int main(int argc, char** argv) {
   options.Threads = cli.Threads;
   catalogue->Scan(cli.Folder, options);
 
+  std::vector<extscan::TSuggestion> suggestions;
+  if (cli.Suggest) {
+    std::vector<const THExtInfo*> groups;
+    groups.reserve(static_cast<size_t>(catalogue->Count()));
+    for (int32_t g = 0; g < catalogue->Count(); ++g) groups.push_back(catalogue->Items(g));
+    extscan::TSuggestOptions suggest;
+    suggest.Threads = cli.Threads;
+    for (const extscan::TGroupSuggestion& result : extscan::SuggestTypes(groups, suggest))
+      suggestions.push_back(result.Suggestion);
+  }
   extscancli::WriteListing(*catalogue, cli.Files,
-                           cli.Json ? extscancli::kJsonLines : extscancli::kTextLines);
+                           cli.Json ? extscancli::kJsonLines : extscancli::kTextLines,
+                           cli.Suggest ? suggestions.data() : nullptr);
   // A write that failed earlier leaves only the stream's error flag behind
   // (the final fflush may have nothing left to write), so ask for both.
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;

@@ -36,7 +36,7 @@ err=$("$CLI" "$tmp/missing" 2>&1 >/dev/null); rc=$?
 check "missing folder exits 1" 1 $rc
 case "$err" in *"$tmp/missing"*) passes=$((passes + 1)) ;; *) fails=$((fails + 1)); echo "FAIL message names the folder: $err" ;; esac
 "$CLI" "$tmp/t/sub/k.dat" >/dev/null 2>&1; check "a file as folder exits 1" 1 $?
-for option in --threads --files --json; do
+for option in --threads --files --json --suggest; do
   "$CLI" --help | grep -q -- "$option"; check "help describes $option" 0 $?
 done
 
@@ -65,6 +65,30 @@ check "files counted per group" "- 3 .b\xFE 1 .dat 2 .txt 3" \
 check "every line has four fields but the total" "4" \
   "$(printf '%s\n' "$got" | awk -F'\t' '$1!="total" {print NF}' | sort -u)"
 check "same result with one thread" "$got" "$("$CLI" --files --threads 1 "$tmp/t")"
+
+# --suggest: a fifth field on the group lines only, from the files' content.
+mkdir -p "$tmp/s/sub"
+printf 'plain text\n' > "$tmp/s/a.txt"
+printf '\xc7\xd1\xb1\xdb\r\n' > "$tmp/s/sub/euc.txt"         # EUC-KR is text
+printf '\x7fELF\x02\x01\x01\x00\x00\x00\x00\x00' > "$tmp/s/prog.bin"
+printf 'text\n' > "$tmp/s/one.dat"
+printf '\x01\x02\x03\x04\x05' > "$tmp/s/two.dat"
+: > "$tmp/s/empty.e"
+printf 'no extension\n' > "$tmp/s/README"
+ln -s a.txt "$tmp/s/link.lnk"
+expected="$(printf -- '-\t1\t13\t13 Byte\tASCII\n.bin\t1\t12\t12 Byte\tBinary\n.dat\t2\t10\t10 Byte\tmixed\n.e\t1\t0\t0 Byte\t-\n.lnk\t1\t5\t5 Byte\t-\n.txt\t2\t17\t17 Byte\tASCII\ntotal\t6\t8\t57\t57 Byte')"
+check "suggested types" "$expected" "$("$CLI" --suggest "$tmp/s")"
+plain=$("$CLI" --files "$tmp/s")
+got=$("$CLI" --files --suggest "$tmp/s")
+check "only the group lines get a fifth field" "$plain" \
+  "$(printf '%s\n' "$got" | awk -F'\t' 'BEGIN {OFS="\t"} $1!="" && $1!="total" {NF=4} {print}')"
+check "fifth field is one of the four words" "- ASCII Binary mixed" \
+  "$(printf '%s\n' "$got" | awk -F'\t' '$1!="" && $1!="total" {print $5}' | sort -u | tr '\n' ' ' | sed 's/ $//')"
+check "same suggestions with one thread" "$got" "$("$CLI" --files --suggest --threads 1 "$tmp/s")"
+check "json group objects carry the word" \
+  '"ext":"","count":1,"bytes":13,"size":"13 Byte","suggested":"ASCII"}' \
+  "$("$CLI" --json --suggest "$tmp/s" | head -1 | sed 's/^{"kind":"group",//')"
+check "json without --suggest has none" 0 "$("$CLI" --json "$tmp/s" | grep -c suggested)"
 
 # A failed write of the output exits 1, so that a truncated listing is never
 # taken for a whole one; also when the listing is far larger than any buffer.
