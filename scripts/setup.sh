@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum xvfb xauth x11-apps imagemagick
   hyperfine time gdu locales
+  clang libclang-rt-14-dev
   desktop-file-utils python3
 )
 

@@ -1,0 +1,92 @@
+// The INI text: any bytes read as a file. Reading a key and a section never
+// fails; a key written into the text reads back as itself, and every other
+// line of the text stays byte-identical and in order.
+//
+// Input: three lines (section, key, value) for the write, then the text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ini/IniText.h"
+
+namespace {
+
+using namespace extscan::ini;
+
+std::string_view TakeLine(std::string_view& in) {
+  const size_t end = in.find('\n');
+  const std::string_view line = in.substr(0, end);
+  in.remove_prefix(end == std::string_view::npos ? in.size() : end + 1);
+  return line;
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const size_t len = end == std::string_view::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(0, len));
+    text.remove_prefix(len);
+  }
+  return lines;
+}
+
+// The line without its line break.
+std::string_view Bare(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+// A name the file can hold and give back as itself.
+bool Storable(std::string_view s, bool isSection) {
+  if (s.empty() || Trim(s) != s || HasLineBreak(s)) return false;
+  if (s.find('\0') != std::string_view::npos) return false;
+  if (isSection) return s.find(']') == std::string_view::npos;
+  return s.find('=') == std::string_view::npos && s[0] != ';' && s[0] != '#' && s[0] != '[';
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view in(reinterpret_cast<const char*>(data), size);
+  const std::string_view section = TakeLine(in);
+  const std::string_view key = TakeLine(in);
+  const std::string_view value = TakeLine(in);
+  const std::string_view text = in;
+
+  (void)FindValue(text, section, key);
+  (void)SectionValues(text, section);
+  (void)CutValue(text);
+  (void)ParseInteger(key);
+
+  if (!Storable(section, true) || !Storable(key, false)) return 0;
+  if (HasLineBreak(value) || value.find('\0') != std::string_view::npos ||
+      value.size() > kMaxValueBytes || Trim(value) != value)
+    return 0;
+
+  const std::string written = WithKey(text, section, key, value);
+  const std::optional<std::string_view> back = FindValue(written, section, key);
+  if (!back || *back != value) std::abort();
+
+  // Every line of the old text but the key's own comes back unchanged and in
+  // order (a last line without a line break may have gained one); what
+  // changed is one stretch in between: the key's line replaced, or the key
+  // (and its section) added.
+  const std::vector<std::string_view> before = Lines(text);
+  const std::vector<std::string_view> after = Lines(written);
+  const size_t n = before.size(), m = after.size();
+  auto same = [&](size_t i, size_t j) {
+    return before[i] == after[j] ||
+           (i + 1 == n && before[i].back() != '\n' && Bare(after[j]) == before[i]);
+  };
+  size_t p = 0;
+  while (p < n && p < m && same(p, p)) ++p;
+  size_t q = 0;
+  while (q < n - p && q < m - p && same(n - 1 - q, m - 1 - q)) ++q;
+  if (n - p - q > 1 || m - p - q > 3) std::abort();
+  return 0;
+}
