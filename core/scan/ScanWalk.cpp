@@ -3,13 +3,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
+#include "scan/FileSystemKind.h"
 #include "sys/Parallel.h"
 
 namespace extscan {
@@ -27,9 +30,13 @@ struct TLinuxDirent64 {
 
 // Folders of more entries than this have their stats shared out in chunks of this size.
 constexpr uint32_t kStatChunk = 1024;
-// Subfolders whose path is at least this long are opened relative to their
-// parent instead of by path (the kernel refuses paths of PATH_MAX bytes).
+// Subfolders whose path may reach this length are opened relative to their
+// parent, whatever the descriptors (the kernel refuses paths of PATH_MAX bytes).
 constexpr uint32_t kPathLimit = 3072;
+constexpr uint32_t kMaxNameBytes = 256;  // a name and the "/" after it
+// While the walk has fewer folders open than this share of the open-files
+// limit, folders stay open for their subfolders, which are opened relative to them.
+constexpr rlim_t kOpenBudgetDivisor = 4;
 // The listing buffer: its first size, and the room left before it is doubled.
 constexpr size_t kListingStart = 256u << 10;
 constexpr size_t kListingMinRoom = 64u << 10;
@@ -74,20 +81,19 @@ int StatEntry(int Fd, const char* Name, struct stat& St) {
 }
 
 // Ends a task's hold on its folder on every way out.
-class TFolderHold {
+}  // namespace
+
+class TScanWalk::TFolderHold {
  public:
-  explicit TFolderHold(TScanNode* Node, void (*Release)(TScanNode*))
-      : node_(Node), release_(Release) {}
-  ~TFolderHold() { release_(node_); }
+  TFolderHold(TScanWalk& Walk, TScanNode* Node) : walk_(Walk), node_(Node) {}
+  ~TFolderHold() { walk_.Release(node_); }
   TFolderHold(const TFolderHold&) = delete;
   TFolderHold& operator=(const TFolderHold&) = delete;
 
  private:
+  TScanWalk& walk_;
   TScanNode* node_;
-  void (*release_)(TScanNode*);
 };
-
-}  // namespace
 
 TScanWalk::TScanWalk(int Threads, std::string_view Mask, const TScanOptions& Options,
                      const Collator* SortKeysBy)
@@ -95,6 +101,11 @@ TScanWalk::TScanWalk(int Threads, std::string_view Mask, const TScanOptions& Opt
       options_(Options),
       sortKeysBy_(SortKeysBy) {
   matchAll_ = Mask.empty() || Mask == "*" || Mask == "*.*";
+  struct rlimit rl;
+  if (getrlimit(RLIMIT_NOFILE, &rl) == 0)
+    openBudget_ = rl.rlim_cur == RLIM_INFINITY
+                      ? SIZE_MAX
+                      : static_cast<size_t>(rl.rlim_cur / kOpenBudgetDivisor);
   if (!matchAll_) mask_ = std::string(Mask);
 }
 
@@ -118,6 +129,7 @@ TScanNode* TScanWalk::MakeRoot(THScanDir* Dir, TFd Fd, const struct stat& St) {
   root_->Fd = std::move(Fd);
   root_->Dev = St.st_dev;
   root_->Ino = St.st_ino;
+  openFolders_.store(1, std::memory_order_relaxed);
   return root_;
 }
 
@@ -160,7 +172,7 @@ void TScanWalk::Loop(size_t W) {
 void TScanWalk::RunTask(size_t W, const TTask& Task) {
   try {
     if (Task.StatOnly) {
-      TFolderHold hold(Task.Node, &Release);
+      TFolderHold hold(*this, Task.Node);
       if (!Cancelled()) StatRange(Task.Node, Task.Begin, Task.End);
     } else {
       ListFolder(W, Task.Node);
@@ -175,7 +187,13 @@ void TScanWalk::RunTask(size_t W, const TTask& Task) {
 }
 
 void TScanWalk::Release(TScanNode* Node) {
-  if (Node->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) Node->Fd.Close();
+  if (Node->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) CloseFolder(Node);
+}
+
+void TScanWalk::CloseFolder(TScanNode* Node) {
+  if (!Node->Fd.IsOpen()) return;
+  Node->Fd.Close();
+  openFolders_.fetch_sub(1, std::memory_order_relaxed);
 }
 
 bool TScanWalk::Matches(const char* Name) const {
@@ -186,11 +204,11 @@ void TScanWalk::ListFolder(size_t W, TScanNode* Node) {
   TScanWorker& wk = workers_[W];
   if (Node->Parent && !OpenFolder(wk, Node)) return;
   if (Cancelled()) {
-    Node->Fd.Close();
+    CloseFolder(Node);
     return;
   }
   Node->Refs.store(1, std::memory_order_relaxed);
-  TFolderHold hold(Node, &Release);
+  TFolderHold hold(*this, Node);
   Node->Worker = static_cast<uint16_t>(W);
   if (options_.Progress) {
     options_.Progress->Folders.fetch_add(1, std::memory_order_relaxed);
@@ -204,14 +222,21 @@ void TScanWalk::ListFolder(size_t W, TScanNode* Node) {
   if (!Cancelled()) StatRange(Node, 0, std::min(listed.Files, kStatChunk));
 }
 
-// Opens a subfolder: by its path, so the parent need not stay open for its
-// subfolders, or relative to the parent when the path is too long. False when
-// it cannot be opened or leads back to a folder on its own path.
+// Opens a subfolder, relative to its parent (no lookup of the path's other
+// components, no limit on the path's length) unless descriptors ran short
+// when the parent was listed: then by its path. False when it cannot be
+// opened (the error is noted), leads back to a folder on its own path, or is
+// left out: a kernel pseudo file system below the chosen folder, another
+// device with OneFileSystem.
 bool TScanWalk::OpenFolder(TScanWorker& Wk, TScanNode* Node) {
-  if (Node->ViaParent) {
-    TFolderHold parentHold(Node->Parent, &Release);
+  if (Node->Parent->ChildrenViaParent) {
+    TFolderHold parentHold(*this, Node->Parent);
     if (Cancelled()) return false;
-    Node->Fd = OpenSubfolder(Node->Parent->Fd.Get(), Node->Name);
+    const THScanDir& parentDir = *Node->Parent->Dir;
+    // The folder's name: its prefix after the parent's, without the added "/".
+    Wk.Text.assign(Node->Dir->Prefix + parentDir.PrefixLen,
+                   Node->Dir->PrefixLen - parentDir.PrefixLen - 1);
+    Node->Fd = OpenSubfolder(Node->Parent->Fd.Get(), Wk.Text.c_str());
   } else {
     if (Cancelled()) return false;
     Wk.Text.assign(Node->Dir->Prefix, Node->Dir->PrefixLen - 1);  // without the added "/"
@@ -227,17 +252,23 @@ bool TScanWalk::OpenFolder(TScanWorker& Wk, TScanNode* Node) {
     Node->Fd.Close();
     return false;
   }
-  if (options_.OneFileSystem && st.st_dev != root_->Dev) {  // another mount: left out
-    Node->Fd.Close();
-    return false;
-  }
   Node->Dev = st.st_dev;
   Node->Ino = st.st_ino;
-  if (IsOwnAncestor(Node)) {  // a mount loop back to a folder above
+  if ((st.st_dev != Node->Parent->Dev && !EntersFileSystem(Node)) ||
+      IsOwnAncestor(Node)) {  // left out, or a mount loop back to a folder above
     Node->Fd.Close();
     return false;
   }
+  openFolders_.fetch_add(1, std::memory_order_relaxed);
   return true;
+}
+
+// A folder on another device than its parent's: whether the walk goes in.
+bool TScanWalk::EntersFileSystem(const TScanNode* Node) {
+  if (options_.OneFileSystem && Node->Dev != root_->Dev) return false;
+  const TFsKind kind = FileSystemKind(Node->Fd.Get(), Node->Dev);
+  if (kind == TFsKind::Remote) remoteMet_.store(true, std::memory_order_relaxed);
+  return kind != TFsKind::Pseudo;
 }
 
 bool TScanWalk::IsOwnAncestor(const TScanNode* Node) {
@@ -315,11 +346,6 @@ void TScanWalk::AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view 
   child->Parent = Node;
   child->Pos = Listed.Files;
   child->Dir = Wk.Store.AddSubFolder(*Node->Dir, Name);
-  child->ViaParent = child->Dir->PrefixLen >= kPathLimit;
-  if (child->ViaParent) {  // the others are opened by their path
-    child->Name = Wk.Scratch.CopyText(Name);
-    ++Listed.Holders;
-  }
   if (Node->LastChild)
     Node->LastChild->Next = child;
   else
@@ -350,8 +376,8 @@ void TScanWalk::HandOut(TScanNode* Node, const TListed& Listed) {
   const uint32_t chunks = count > kStatChunk ? (count + kStatChunk - 1) / kStatChunk : 1;
   const uint32_t added = Listed.Subfolders + chunks - 1;
   if (added == 0) return;
-  // The folder stays open for its stat chunks and the subfolders opened relative to it.
-  Node->Refs.fetch_add(static_cast<int>(Listed.Holders + chunks - 1), std::memory_order_relaxed);
+  // The folder stays open for its stat chunks and its subfolders, opened relative to it.
+  Node->Refs.fetch_add(static_cast<int>(Listed.Subfolders + chunks - 1), std::memory_order_relaxed);
   std::lock_guard<std::mutex> lock(mu_);
   for (uint32_t c = chunks - 1; c >= 1; --c)
     stack_.push_back(TTask{Node, c * kStatChunk, std::min(count, (c + 1) * kStatChunk), true});

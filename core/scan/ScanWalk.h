@@ -34,8 +34,7 @@ struct TScanNode {
   TScanNode* FirstChild = nullptr;
   TScanNode* LastChild = nullptr;
   TScanNode* Next = nullptr;
-  uint32_t Pos = 0;            // the subfolder was listed before Parent->Items[Pos]
-  const char* Name = nullptr;  // with ViaParent: the entry name, for openat relative to the parent
+  uint32_t Pos = 0;  // the subfolder was listed before Parent->Items[Pos]
   dev_t Dev = 0;
   ino_t Ino = 0;
   THFileItem* Items = nullptr;
@@ -43,7 +42,7 @@ struct TScanNode {
   uint32_t ItemCount = 0;
   int Error = 0;  // errno when the folder could not be opened or listed
   uint16_t Worker = 0;
-  bool ViaParent = false;     // path too long to open by name: opened relative to the parent
+  bool ChildrenViaParent = true;  // the subfolders are opened relative to this folder
   bool WideKeySlots = false;  // 32-bit key ids (the worker may pass 65,535 keys in this listing)
   TFd Fd;
   std::atomic<int> Refs{0};  // the folder stays open while a task still needs it
@@ -100,19 +99,21 @@ class TScanWalk {
   struct TListed {
     uint32_t Files = 0;
     uint32_t Subfolders = 0;
-    uint32_t Holders = 0;  // subfolders that will be opened relative to this folder
-    THNameChunk Names;     // where the file names go
+    THNameChunk Names;  // where the file names go
     size_t NameBytesLeft = 0;
   };
 
   bool Cancelled() const;
   void Loop(size_t W);
   void RunTask(size_t W, const TTask& Task);
-  static void Release(TScanNode* Node);
+  class TFolderHold;
+  void Release(TScanNode* Node);
+  void CloseFolder(TScanNode* Node);
 
   // The steps of one folder task.
   void ListFolder(size_t W, TScanNode* Node);
   bool OpenFolder(TScanWorker& Wk, TScanNode* Node);
+  bool EntersFileSystem(const TScanNode* Node);
   static bool IsOwnAncestor(const TScanNode* Node);
   size_t ReadListing(TScanWorker& Wk, TScanNode* Node);
   TListed FileEntries(size_t W, TScanNode* Node, size_t Used);
@@ -137,6 +138,9 @@ class TScanWalk {
   size_t active_ = 0;
   bool done_ = false;
   std::atomic<bool> failed_{false};
+  std::atomic<bool> remoteMet_{false};
+  std::atomic<size_t> openFolders_{0};  // folders the walk holds open
+  size_t openBudget_ = 256;             // a folder below the root is on a network or FUSE mount
   std::exception_ptr error_;
 };
 
