@@ -1,18 +1,18 @@
-// Names (raw bytes) written into the listing's lines.
+// Names (raw bytes) written into the listing's lines, through core's UTF-8
+// decoder and visible form of names (the same the window shows).
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace extscancli {
 
-// Length of the valid UTF-8 sequence at p (left bytes from p on), or 0.
-size_t Utf8SequenceLength(const unsigned char* p, size_t left);
 bool IsValidUtf8(std::string_view s);
 
-// The visible form of a name: backslash, tab, newline and carriage return as
-// \\, \t, \n, \r, a byte that is not part of valid UTF-8 as \xHH.
+// The visible form of a name (text/NameEscape.h): backslash, tab, newline and
+// carriage return as \\, \t, \n, \r; every byte of other control characters,
+// of line and paragraph separators, of bidirectional formatting characters
+// and of sequences that are not valid UTF-8 as \xHH.
 void AppendEscaped(std::string& out, std::string_view s);
 
 }  // namespace extscancli

@@ -23,8 +23,11 @@ const char kUsage[] =
     "  total<TAB>Groups<TAB>Files<TAB>TotalBytes<TAB>SizeText\n"
     "So the first field tells every line's kind: empty for a file, total for\n"
     "the total, the key for a group. In every field backslash, tab, newline and\n"
-    "carriage return are written as \\\\, \\t, \\n, \\r, and a byte that is not\n"
-    "part of valid UTF-8 as \\xHH; no field is quoted.\n"
+    "carriage return are written as \\\\, \\t, \\n, \\r, and every byte of another\n"
+    "control character (C0, DEL, C1), of a line or paragraph separator, of a\n"
+    "bidirectional formatting character (such as U+202E) and of a sequence that\n"
+    "is not valid UTF-8 as \\xHH, so no name can drive the terminal; no field is\n"
+    "quoted.\n"
     "\n"
     "With --suggest each group line gets a fifth field, the type suggested by the\n"
     "content of up to four of the group's non-empty files (the first, the last,\n"
@@ -53,8 +56,9 @@ const char kUsage[] =
     "  --threads N              walk with N threads (default: one per available core)\n"
     "  -h, --help               show this text\n"
     "\n"
-    "Exit status: 0 done; 1 FOLDER missing or not a folder, or the output could\n"
-    "not be written in full (the listing is then incomplete); 2 bad usage.\n";
+    "Exit status: 0 done; 1 FOLDER missing or not a folder, the scan failed\n"
+    "(out of memory, say; the reason on stderr), or the output could not be\n"
+    "written in full (the listing is then incomplete); 2 bad usage.\n";
 
 int Usage(const char* message) {
   if (message) std::fprintf(stderr, "extscan-cli: %s\n", message);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "Listing.h"
@@ -11,7 +12,10 @@
 #include "rules/TypeSuggestion.h"
 #include "sys/PathParts.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// The whole program but the last resort below.
+int Run(int argc, char** argv) {
   extscancli::TCliOptions cli;
   if (const int status = extscancli::ParseOptions(argc, argv, cli); status >= 0) return status;
 
@@ -45,4 +49,23 @@ int main(int argc, char** argv) {
   // A write that failed earlier leaves only the stream's error flag behind
   // (the final fflush may have nothing left to write), so ask for both.
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+}  // namespace
+
+// An exception (memory exhausted, a length beyond a container's limit, a
+// thread the system refused) ends the run with a message and status 1, as
+// any other failure does, instead of an abort. What was written before it
+// stays written, so the listing is incomplete, which status 1 says.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "extscan-cli: %s\n", e.what());
+  } catch (...) {
+    std::fflush(stdout);
+    std::fputs("extscan-cli: unexpected error\n", stderr);
+  }
+  return 1;
 }

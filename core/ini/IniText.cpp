@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "text/AsciiCase.h"
+
 namespace extscan::ini {
 
 namespace {
@@ -16,8 +18,6 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr size_t kNone = std::string_view::npos;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Hash and equality of names that ignore ASCII letter case, for lookups by
 // view into the file's bytes without a lower-cased copy of each name.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "sys/Parallel.h"
+#include "text/AsciiCase.h"
 #include "text/Collation.h"
 
 EListError::EListError(int32_t index)
@@ -348,8 +349,7 @@ std::string_view ExtensionKey(std::string_view name, std::string& Buffer) {
     return {};
   }
   Buffer.assign(dot, name.data() + name.size());
-  for (char& c : Buffer)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  extscan::AsciiLowerInPlace(Buffer);
   return Buffer;
 }
 

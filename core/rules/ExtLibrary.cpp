@@ -4,19 +4,9 @@
 
 #include "ini/IniFile.h"
 #include "model/HCoreClasses.h"
+#include "text/AsciiCase.h"
 
 namespace extscan {
-
-namespace {
-
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
-
-}  // namespace
 
 bool IsLibraryKey(std::string_view ext) { return !ext.empty() && IniKeyReadsBack(ext); }
 

@@ -90,6 +90,28 @@ check "json group objects carry the word" \
   "$("$CLI" --json --suggest "$tmp/s" | head -1 | sed 's/^{"kind":"group",//')"
 check "json without --suggest has none" 0 "$("$CLI" --json "$tmp/s" | grep -c suggested)"
 
+# Names that would drive a terminal or reorder the text after them: ESC [2J
+# (clear the screen), an OSC sequence that sets the window title (ended by
+# BEL), the right-to-left override U+202E, the C1 control CSI (U+009B) and DEL.
+# Every byte of each is written as \xHH; nothing reaches the terminal raw.
+mkdir "$tmp/ctl"
+: > "$tmp/ctl/clear"$'\e'"[2J.txt"
+: > "$tmp/ctl/title"$'\e'"]0;owned"$'\a'".txt"
+: > "$tmp/ctl/evil"$'\xe2\x80\xae'"txt.exe"
+: > "$tmp/ctl/csi"$'\xc2\x9b'"31m"$'\x7f'".ext"$'\e'
+got=$("$CLI" --files "$tmp/ctl")
+for line in \
+  "$(printf '\t%s/ctl/clear\\x1B[2J.txt\t0\t0 Byte' "$tmp")" \
+  "$(printf '\t%s/ctl/title\\x1B]0;owned\\x07.txt\t0\t0 Byte' "$tmp")" \
+  "$(printf '\t%s/ctl/evil\\xE2\\x80\\xAEtxt.exe\t0\t0 Byte' "$tmp")" \
+  "$(printf '\t%s/ctl/csi\\xC2\\x9B31m\\x7F.ext\\x1B\t0\t0 Byte' "$tmp")" \
+  "$(printf '.ext\\x1B\t1\t0\t0 Byte')"; do
+  printf '%s\n' "$got" | grep -qxF "$line"; check "control escaped: $line" 0 $?
+done
+printf '%s\n' "$got" | LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]'; check "no control byte in the output" 1 $?
+printf '%s\n' "$got" | grep -qF $'\xe2\x80\xae'; check "no bidirectional override in the output" 1 $?
+printf '%s\n' "$got" | grep -qF $'\xc2\x9b'; check "no C1 control in the output" 1 $?
+
 # A failed write of the output exits 1, so that a truncated listing is never
 # taken for a whole one; also when the listing is far larger than any buffer.
 if [ -c /dev/full ]; then

@@ -1,12 +1,8 @@
-// Names as the window shows them. File names are raw bytes and may hold
-// anything but '/' and NUL: a newline, a tab, bytes that are not UTF-8. Shown
-// as they are, two different names can look the same (a newline shows as a
-// blank, or ends a line of the summary). Here every such character becomes a
-// visible escape, the same the command-line companion writes: \\ for a
-// backslash, \t, \n, \r, and \xHH for every byte of another control
-// character, of a line or paragraph separator, of a bidirectional formatting
-// character, and of a sequence that is not valid UTF-8. Different names thus
-// always look different; the stored bytes never change.
+// Names as the window shows them: the visible form of core's name escaping
+// (text/NameEscape.h), the same extscan-cli writes, as a QString. A newline,
+// a tab, control characters, bidirectional formatting characters and bytes
+// that are not UTF-8 become visible escapes, so different names always look
+// different; the stored bytes never change.
 #pragma once
 
 #include <QString>

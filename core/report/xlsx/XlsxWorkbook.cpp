@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "sys/PathParts.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -36,28 +37,9 @@ bool StartsEscape(std::string_view text, size_t at) {
 // The length of the well-formed UTF-8 sequence at text[at] that XML allows,
 // or 0.
 size_t SequenceLength(std::string_view text, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  size_t length;
-  uint32_t code;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF)
-    length = 2, code = lead & 0x1F;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    length = 3, code = lead & 0x0F;
-  else if (lead >= 0xF0 && lead <= 0xF4)
-    length = 4, code = lead & 0x07;
-  else
-    return 0;
-  if (text.size() - at < length) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(at + i) & 0x3F);
-  }
-  if (length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) return 0;
-  if (length == 4 && (code < 0x10000 || code > 0x10FFFF)) return 0;
-  if (code == 0xFFFE || code == 0xFFFF) return 0;
-  return length;
+  char32_t code;
+  const size_t length = extscan::DecodeUtf8(text, at, code);
+  return code == 0xFFFE || code == 0xFFFF ? 0 : length;
 }
 
 }  // namespace
