@@ -10,8 +10,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
+#include <tuple>
 #include <vector>
 
+#include "program/VersionNoteReader.h"
 #include "sys/FileDescriptor.h"
 
 namespace extscan {
@@ -25,15 +28,12 @@ constexpr uint64_t kMaxHeaders = 1 << 16;
 constexpr uint32_t kShtNote = 7;
 constexpr uint32_t kPtNote = 4;
 
-// The open file with its length and byte order.
-class TElfReader {
+// The bytes of an open file, read with pread.
+class TFileBytes final : public IElfBytes {
  public:
-  TElfReader(int fd, uint64_t size) : fd_(fd), size_(size) {}
-
-  // Reads exactly length bytes at offset; false when they are not all in
-  // the file.
-  bool ReadAt(uint64_t offset, uint64_t length, unsigned char* out) const {
-    if (!Contains(offset, length)) return false;
+  TFileBytes(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  uint64_t Size() const override { return size_; }
+  bool ReadAt(uint64_t offset, uint64_t length, unsigned char* out) const override {
     uint64_t done = 0;
     while (done < length) {
       const ssize_t n = ::pread(fd_, out + done, length - done, static_cast<off_t>(offset + done));
@@ -44,10 +44,27 @@ class TElfReader {
     return true;
   }
 
+ private:
+  int fd_;
+  uint64_t size_;
+};
+
+// The file with its byte order.
+class TElfReader {
+ public:
+  explicit TElfReader(const IElfBytes& file) : file_(file), size_(file.Size()) {}
+
+  // Reads exactly length bytes at offset; false when they are not all in
+  // the file.
+  bool ReadAt(uint64_t offset, uint64_t length, unsigned char* out) const {
+    return Contains(offset, length) && file_.ReadAt(offset, length, out);
+  }
+
   // True when the stretch lies whole within the file.
   bool Contains(uint64_t offset, uint64_t length) const {
     return offset <= size_ && length <= size_ - offset;
   }
+  uint64_t Size() const { return size_; }
 
   void SetBigEndian(bool big) { big_ = big; }
 
@@ -62,7 +79,7 @@ class TElfReader {
   uint32_t U32(const unsigned char* p) const { return static_cast<uint32_t>(Word(p, 4)); }
 
  private:
-  int fd_;
+  const IElfBytes& file_;
   uint64_t size_;
   bool big_ = false;
 };
@@ -101,26 +118,31 @@ bool FindInArea(const TElfReader& elf, const TNoteArea& area, uint32_t (&desc)[4
       }
       if (fits) return true;
     }
+    // The padding after the last note may be missing (an area whose size is
+    // not a multiple of its alignment): rounded up, the next note can lie
+    // past the end, and then there is none.
     const uint64_t next = AlignUp(descAt + descSize, align);
-    if (next <= pos) return false;
+    if (next <= pos || next > size) return false;
     pos = next;
   }
   return false;
 }
 
 // The note areas named by one header table: the sections of type SHT_NOTE,
-// or the segments of type PT_NOTE. False when the table is declared but does
-// not lie whole within the file (a truncated or damaged file).
+// or the segments of type PT_NOTE. The table is read in one go. False when
+// the table is declared but does not lie whole within the file (a truncated
+// or damaged file).
 bool NoteAreas(const TElfReader& elf, bool is64, bool sections, uint64_t tableAt,
                uint64_t entrySize, uint64_t count, std::vector<TNoteArea>& areas) {
   if (tableAt == 0 || count == 0) return true;  // no such table
   const uint64_t needed = sections ? (is64 ? 64 : 40) : (is64 ? 56 : 32);
   if (count > kMaxHeaders || entrySize < needed || !elf.Contains(tableAt, count * entrySize))
     return false;
-  std::vector<unsigned char> entry(needed);
+  // Within the file, so no bigger than the file.
+  std::vector<unsigned char> table((count - 1) * entrySize + needed);
+  if (!elf.ReadAt(tableAt, table.size(), table.data())) return false;
   for (uint64_t i = 0; i < count; ++i) {
-    if (!elf.ReadAt(tableAt + i * entrySize, needed, entry.data())) return false;
-    const unsigned char* e = entry.data();
+    const unsigned char* e = table.data() + i * entrySize;
     if (sections) {
       // sh_type, sh_offset, sh_size, sh_addralign
       if (elf.U32(e + 4) != kShtNote) continue;
@@ -140,8 +162,10 @@ bool NoteAreas(const TElfReader& elf, bool is64, bool sections, uint64_t tableAt
   return true;
 }
 
-bool ReadVersionNote(int fd, uint64_t fileSize, uint32_t (&desc)[4]) {
-  TElfReader elf(fd, fileSize);
+}  // namespace
+
+bool ReadVersionNote(const IElfBytes& file, uint32_t (&desc)[4]) {
+  TElfReader elf(file);
   unsigned char header[64] = {};
   if (!elf.ReadAt(0, 16, header)) return false;
   if (std::memcmp(header,
@@ -181,16 +205,24 @@ bool ReadVersionNote(int fd, uint64_t fileSize, uint32_t (&desc)[4]) {
 
   // The section headers first; the program headers serve a file whose
   // section headers were stripped.
-  std::vector<TNoteArea> sectionAreas, segmentAreas;
-  if (!NoteAreas(elf, is64, true, shoff, shentsize, shnum, sectionAreas)) return false;
-  if (!NoteAreas(elf, is64, false, phoff, phentsize, phnum, segmentAreas)) return false;
-  for (const std::vector<TNoteArea>* areas : {&sectionAreas, &segmentAreas})
-    for (const TNoteArea& area : *areas)
-      if (FindInArea(elf, area, desc)) return true;
+  std::vector<TNoteArea> areas;
+  if (!NoteAreas(elf, is64, true, shoff, shentsize, shnum, areas)) return false;
+  if (!NoteAreas(elf, is64, false, phoff, phentsize, phnum, areas)) return false;
+  // Each area once, however many headers name it; and the areas walked, which
+  // may still overlap, add up to at most the file's size, so that the work
+  // stays in proportion to the file (a real file's notes take a small part
+  // of it, named by a section and by a segment each).
+  std::set<std::tuple<uint64_t, uint64_t, uint64_t>> walked;
+  uint64_t budget = elf.Size();
+  for (const TNoteArea& area : areas) {
+    if (area.Size < 12 || area.Size > kMaxNoteArea) continue;  // holds no note of ours
+    if (!walked.emplace(area.Offset, area.Size, area.Align).second) continue;
+    if (area.Size > budget) return false;
+    budget -= area.Size;
+    if (FindInArea(elf, area, desc)) return true;
+  }
   return false;
 }
-
-}  // namespace
 
 bool GetFileVersion(const std::string& fileName, uint16_t& Major, uint16_t& Minor,
                     uint16_t& Release, uint16_t& Build) {
@@ -200,7 +232,7 @@ bool GetFileVersion(const std::string& fileName, uint16_t& Major, uint16_t& Mino
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return false;
   uint32_t desc[4] = {};
-  if (!ReadVersionNote(fd.Get(), static_cast<uint64_t>(st.st_size), desc)) return false;
+  if (!ReadVersionNote(TFileBytes(fd.Get(), static_cast<uint64_t>(st.st_size)), desc)) return false;
   Major = static_cast<uint16_t>(desc[0]);
   Minor = static_cast<uint16_t>(desc[1]);
   Release = static_cast<uint16_t>(desc[2]);

@@ -50,7 +50,7 @@ std::string_view XlsxCellText(std::string_view text, std::string& scratch) {
   for (size_t at = 0; plain && at < text.size();) {
     const char c = text[at];
     if (static_cast<unsigned char>(c) < 0x80) {
-      if (c == '_' && StartsEscape(text, at)) plain = false;
+      if ((c == '_' && StartsEscape(text, at)) || c == '\0') plain = false;
       ++at;
     } else if (const size_t length = SequenceLength(text, at)) {
       at += length;
@@ -63,6 +63,8 @@ std::string_view XlsxCellText(std::string_view text, std::string& scratch) {
   if (plain) return text;
 
   scratch.clear();
+  // Counted as libxlsxwriter counts before it takes the cell: every byte
+  // that does not continue a UTF-8 sequence, so the escape of a "_" is seven.
   size_t chars = 0;
   const auto append = [&](std::string_view piece, size_t pieceChars) {
     if (chars + pieceChars > kMaxCellChars) return false;
@@ -72,11 +74,12 @@ std::string_view XlsxCellText(std::string_view text, std::string& scratch) {
   };
   for (size_t at = 0; at < text.size();) {
     if (text[at] == '_' && StartsEscape(text, at)) {
-      if (!append("_x005F_", 1)) break;
+      if (!append("_x005F_", 7)) break;
       ++at;
       continue;
     }
-    const size_t length = SequenceLength(text, at);
+    // The cell goes to the library as a C string: a NUL would end it there.
+    const size_t length = text[at] == '\0' ? 0 : SequenceLength(text, at);
     if (!(length ? append(text.substr(at, length), 1) : append(kReplacement, 1))) break;
     at += length ? length : 1;
   }

@@ -40,8 +40,10 @@ class TXlsxWorkbookWriter final : public IWorkbookWriter {
 };
 
 // The text as a cell of the file can hold it: bytes that are not UTF-8 (and
-// the characters XML forbids) become U+FFFD, a literal "_xHHHH_" is escaped
-// so that it does not read as an escaped character, and the text is cut at
-// the 32,767 characters a cell holds. Returns the text itself when it needs
-// none of that, else the text built in scratch.
+// the characters XML forbids, NUL included, which would otherwise end the
+// text) become U+FFFD, a literal "_xHHHH_" is escaped so that it does not
+// read as an escaped character, and the text is cut at the 32,767
+// characters a cell holds, as libxlsxwriter counts them: its escape is
+// written as seven characters ("_x005F_"), which count seven. Returns the
+// text itself when it needs none of that, else the text built in scratch.
 std::string_view XlsxCellText(std::string_view text, std::string& scratch);

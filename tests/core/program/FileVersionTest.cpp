@@ -4,6 +4,7 @@
 // read past the end; the sanitizer build checks the latter).
 #include "common/TempFolder.h"
 #include "program/FileVersion.h"
+#include "program/VersionNoteReader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -365,6 +366,124 @@ TEST_F(FileVersionTest, FilesWithoutTheNoteGiveFalse) {
   if (::geteuid() != 0) {
     ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
     ExpectNone(Read(unreadable), "unreadable file");
+  }
+}
+
+// --- Damage found by fuzzing ---------------------------------------------------
+
+// The file's bytes in memory, counting every byte the reader asks for.
+class TCountedBytes final : public extscan::IElfBytes {
+ public:
+  explicit TCountedBytes(const TBytes& bytes) : bytes_(bytes) {}
+  uint64_t Size() const override { return bytes_.size(); }
+  bool ReadAt(uint64_t offset, uint64_t length, unsigned char* out) const override {
+    EXPECT_LE(offset + length, bytes_.size()) << "a read outside the file";
+    std::memcpy(out, bytes_.data() + offset, length);
+    Read += length;
+    return true;
+  }
+  mutable uint64_t Read = 0;
+
+ private:
+  const TBytes& bytes_;
+};
+
+// A 64-bit little-endian header with the two tables where asked.
+TBytes ElfHeader(uint64_t phoff, uint64_t phnum, uint64_t shoff, uint64_t shnum) {
+  TBytes b(64, 0);
+  b[0] = 0x7f, b[1] = 'E', b[2] = 'L', b[3] = 'F', b[4] = 2, b[5] = 1, b[6] = 1;
+  PutWord(b, 16, 2, 2, false);
+  PutWord(b, 32, phoff, 8, false);
+  PutWord(b, 40, shoff, 8, false);
+  PutWord(b, 54, 56, 2, false);
+  PutWord(b, 56, phnum, 2, false);
+  PutWord(b, 58, 64, 2, false);
+  PutWord(b, 60, shnum, 2, false);
+  return b;
+}
+
+void PutSegment(TBytes& b, size_t at, uint64_t offset, uint64_t size, uint64_t align) {
+  PutWord(b, at, 4, 4, false);  // PT_NOTE
+  PutWord(b, at + 8, offset, 8, false);
+  PutWord(b, at + 32, size, 8, false);
+  PutWord(b, at + 48, align, 8, false);
+}
+
+void PutSection(TBytes& b, size_t at, uint64_t offset, uint64_t size, uint64_t align) {
+  PutWord(b, at + 4, 7, 4, false);  // SHT_NOTE
+  PutWord(b, at + 24, offset, 8, false);
+  PutWord(b, at + 32, size, 8, false);
+  PutWord(b, at + 48, align, 8, false);
+}
+
+// A note area whose size is not a multiple of its alignment: rounded up, the
+// position after its last note lies past its end. The smallest such file:
+// one PT_NOTE segment over a 14-byte note (name size 0, descriptor size 2).
+TEST_F(FileVersionTest, NoteAreaEndingShortOfItsAlignmentIsNotReadPast) {
+  TBytes minimal = ElfHeader(64, 1, 0, 0);
+  minimal.resize(64 + 56, 0);
+  PutSegment(minimal, 64, 120, 14, 4);
+  const TBytes note = {0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0xAB, 0xCD};
+  minimal.insert(minimal.end(), note.begin(), note.end());
+  ASSERT_EQ(minimal.size(), 134u);
+  ExpectNone(Read(Put("minimal.elf", minimal)), "134-byte file");
+
+  // Our note first, then such a short note: found; our note after one whose
+  // padding the area lacks, in areas of both alignments: not found, and
+  // nothing read past the area (the sanitizer build checks that).
+  for (const uint32_t align : {4u, 8u}) {
+    SCOPED_TRACE(align);
+    const TElfShape shape = {"", true, false, false, true, align, false};
+    TBytes first = OurNote(shape);
+    first.insert(first.end(), note.begin(), note.end());
+    ExpectVersion(Read(Put("first.elf", MakeElf(shape, first))), 3, 14, 159, 26535, "ours first");
+    TBytes after = note;
+    const TBytes ours = OurNote(shape);
+    after.insert(after.end(), ours.begin(), ours.end());
+    ExpectNone(Read(Put("after.elf", MakeElf(shape, after))), "ours after a short note");
+  }
+}
+
+// Many headers naming one note area, or overlapping ones: each table is read
+// once and the areas walked add up to no more than the file, so the work
+// grows with the file's size, not with headers times area size.
+TEST_F(FileVersionTest, ManyHeadersOverOneAreaCostNoMoreThanTheFile) {
+  constexpr uint64_t kHeaders = 4096;
+  constexpr uint64_t kArea = 256 * 1024;  // zeros: empty notes of 12 bytes each
+  struct TCase {
+    const char* Name;
+    uint64_t Shift;  // each header's area starts this much after the one before
+    bool OursAtTheEnd;
+  } cases[] = {
+      {"one area, no note of ours", 0, false},
+      {"one area, our note at its end", 0, true},
+      {"overlapping areas, 4 bytes apart", 4, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const uint64_t phoff = 64;
+    const uint64_t shoff = phoff + kHeaders * 56;
+    const uint64_t areaAt = shoff + kHeaders * 64;
+    TBytes file = ElfHeader(phoff, kHeaders, shoff, kHeaders);
+    file.resize(areaAt + kArea + kHeaders * c.Shift, 0);
+    if (c.OursAtTheEnd) {
+      const TBytes ours = OurNote(kShapes[0]);
+      // Where the empty notes before it end: a multiple of their 12 bytes.
+      const uint64_t at = (kArea - ours.size()) / 12 * 12;
+      std::copy(ours.begin(), ours.end(), file.begin() + static_cast<std::ptrdiff_t>(areaAt + at));
+    }
+    for (uint64_t i = 0; i < kHeaders; ++i) {
+      PutSegment(file, phoff + i * 56, areaAt + i * c.Shift, kArea, 4);
+      PutSection(file, shoff + i * 64, areaAt + i * c.Shift, kArea, 4);
+    }
+    const TCountedBytes bytes(file);
+    uint32_t desc[4] = {};
+    EXPECT_EQ(extscan::ReadVersionNote(bytes, desc), c.OursAtTheEnd);
+    if (c.OursAtTheEnd) {
+      EXPECT_EQ(desc[0], 3u);
+      EXPECT_EQ(desc[3], 26535u);
+    }
+    EXPECT_LE(bytes.Read, 3 * file.size());
   }
 }
 

@@ -126,6 +126,59 @@ class TestWorkbook : public QObject {
     QCOMPARE(book->Sheets[0].Rows[0][1].Text, QString(32767, QLatin1Char('a')));
   }
 
+  // libxlsxwriter counts the characters of the text it is given, where the
+  // escape of a literal "_" is seven: the cut leaves room for that, so a
+  // long text holding "_xHHHH_" still gives its cell instead of failing the
+  // whole workbook.
+  void escapesCountAsTheLibraryCountsThem() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("escapes.xlsx"));
+    std::string units;  // "_x0041_x0041..._x0041_", 16,387 characters
+    for (int i = 0; i < 2731; ++i) units += "_x0041";
+    units += "_";
+    TXlsxWorkbookWriter writer;
+    writer.Create(Bytes(path));
+    writer.AddSheet({});
+    writer.WriteRow(std::vector<TCell>{Text("_x0041_" + std::string(40000, 'a')), Text(units),
+                                       Text("_x0041_" + std::string(32760, 'a'))});
+    writer.Close();
+    const auto book = ReadWorkbook(path);
+    QVERIFY(book);
+    const auto& row = book->Sheets[0].Rows[0];
+    // 7 for the escape, 6 for "x0041_", the rest of the 32,767 for the letters.
+    QCOMPARE(row[0].Text, QStringLiteral("_x0041_") + QString(32767 - 13, QLatin1Char('a')));
+    // Each "_x0041" costs 12: 2,730 of them, and the escape of the next "_".
+    QString cut;
+    for (int i = 0; i < 2730; ++i) cut += QStringLiteral("_x0041");
+    QCOMPARE(row[1].Text, cut + QStringLiteral("_"));
+    QCOMPARE(row[2].Text, QStringLiteral("_x0041_") + QString(32754, QLatin1Char('a')));
+
+    std::string scratch;
+    const std::string exact = "_x0041_" + std::string(32754, 'a');
+    QCOMPARE(XlsxCellText(exact, scratch).size(), exact.size() + 6);  // nothing cut
+  }
+
+  // A NUL would end the text where libxlsxwriter takes it as a C string; it
+  // shows as U+FFFD, like the other characters a cell cannot hold, and the
+  // rest of the text stays.
+  void aNulInATextShowsAndCutsNothing() {
+    std::string scratch;
+    const std::string word("Bin\0ary", 7);
+    QCOMPARE(std::string(XlsxCellText(word, scratch)), std::string("Bin\xEF\xBF\xBD"
+                                                                   "ary"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nul.xlsx"));
+    TXlsxWorkbookWriter writer;
+    writer.Create(Bytes(path));
+    writer.AddSheet({});
+    writer.WriteRow(std::vector<TCell>{Text(word), Text(std::string("\0", 1))});
+    writer.Close();
+    const auto book = ReadWorkbook(path);
+    QVERIFY(book);
+    QCOMPARE(book->Sheets[0].Rows[0][0].Text, QStringLiteral("Bin\uFFFDary"));
+    QCOMPARE(book->Sheets[0].Rows[0][1].Text, QStringLiteral("\uFFFD"));
+  }
+
   void cellTextNeedsNoCopyWhenItIsPlain() {
     std::string scratch;
     const std::string plain = "/data/a.txt";

@@ -200,6 +200,22 @@ class TestReportWorkbooks : public QObject {
     QCOMPARE(ext.Sheets[0].Shown(6)[1], (QStringList{"#1", "", "#2", "11", "Byte", ""}));
   }
 
+  // A word loaded from a hand-edited library may hold a NUL: the cell shows
+  // it as U+FFFD and keeps the text after it.
+  void aWordWithANulFromTheLibraryIsNotCut() {
+    TWindowFixture fx;
+    fx.MakeFile("a.txt", 1);
+    fx.WriteSettings(QByteArray("[GENERAL]\r\nAUTOLOADLIB=1\r\n[EXTLIB]\r\n.txt=Bin\0ary\r\n", 50));
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    QCOMPARE(w->DsInfo->Items(0)->FileType, std::string("Bin\0ary", 7));
+    w->aExcelExt->trigger();
+    const TReadWorkbook book = HandedWorkbook(fx);
+    QCOMPARE(book.Sheets[0].Shown(6).value(1),
+             (QStringList{"#1", ".txt", "#1", "1", "Byte", QStringLiteral("Bin\uFFFDary")}));
+  }
+
   void aFullSheetSpillsOntoTheNextOne() {
     TWindowFixture fx;
     for (int i = 0; i < 5; ++i) fx.MakeFile(QStringLiteral("f%1.dat").arg(i), i);
