@@ -1,16 +1,18 @@
 // How long the window takes to show a big result: filling lstExt after a scan
-// of a million files, and showing a group of 500,000 files in lstSub. Both go
-// through the real window (offscreen): the analysis run with a scan that
-// builds a synthetic catalogue, then the selection of the big group, each up
-// to the moment the window has been laid out and painted.
+// of a million files, showing a group of 500,000 files in lstSub, and sorting
+// an extension list of 500,000 rows by each column. All go through the real
+// window (offscreen): the analysis run with a scan that builds a synthetic
+// catalogue, the selection of the big group, the header's sort handler, each
+// up to the moment the window has been laid out and painted.
 //
-// The figures are also given as a ratio to a peer measured in the same run,
-// a plain loop that formats as many size texts as there are files, so that
-// machines of different speed can be compared.
+// The figures are also given as a ratio to a peer measured in the same run:
+// a plain loop that formats as many size texts as there are files, and for
+// the sorts the plain fill of the same 500,000 rows (the analysis run in the
+// catalogue's order), so that machines of different speed can be compared.
 //
-//   ui_list_bench [FILES] [BIG_GROUP] [ROUNDS] [EXTENSIONS]
-// (defaults 1000000 500000 3 1000). EXTENSIONS up to FILES - BIG_GROUP + 1
-// gives the worst case for lstExt: one row per file.
+//   ui_list_bench [FILES] [BIG_GROUP] [ROUNDS] [EXTENSIONS] [SORT_ROWS]
+// (defaults 1000000 500000 3 1000 500000). EXTENSIONS up to FILES - BIG_GROUP
+// + 1 gives the worst case for lstExt: one row per file.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -60,6 +62,12 @@ void BuildCatalogue(THDsInfo& catalogue, int files, int big, int extensions) {
   }
 }
 
+// Every fourth extension ASCII, Binary, Ignore or none, for the sort by word.
+void GiveWords(THDsInfo& catalogue) {
+  static const char* const kWords[] = {"ASCII", "Binary", "Ignore", ""};
+  for (int32_t i = 0; i < catalogue.Count(); ++i) catalogue.Items(i)->FileType = kWords[i % 4];
+}
+
 // Lets the window process what the change queued, then paints it.
 void LayOutAndPaint(QWidget& window) {
   QApplication::processEvents();
@@ -90,8 +98,11 @@ int main(int argc, char** argv) {
   const int big = argc > 2 ? std::atoi(argv[2]) : 500'000;
   const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
   const int extensions = argc > 4 ? std::atoi(argv[4]) : 1000;
-  if (files < 1000 || big < 1 || big >= files || extensions < 2 || extensions > files - big + 1) {
-    std::fprintf(stderr, "usage: %s [FILES>=1000] [BIG_GROUP<FILES] [ROUNDS] [EXTENSIONS]\n",
+  const int sortRows = argc > 5 ? std::atoi(argv[5]) : 500'000;
+  if (files < 1000 || big < 1 || big >= files || extensions < 2 || extensions > files - big + 1 ||
+      sortRows < 2) {
+    std::fprintf(stderr,
+                 "usage: %s [FILES>=1000] [BIG_GROUP<FILES] [ROUNDS] [EXTENSIONS] [SORT_ROWS]\n",
                  argv[0]);
     return 2;
   }
@@ -100,10 +111,16 @@ int main(int argc, char** argv) {
   extscan::bench::TBenchServices services;
   extscan::TFormEnvironment env = services.Environment(settingsDir.filePath("bench.ini"));
   double buildMs = 0;
+  bool sortCatalogue = false;  // the one-file-per-extension catalogue of the sorts
   env.Scan = [&](THDsInfo& catalogue, const std::string&, const TScanOptions&) {
     QElapsedTimer t;
     t.start();
-    BuildCatalogue(catalogue, files, big, extensions);
+    if (sortCatalogue) {
+      BuildCatalogue(catalogue, sortRows, 1, sortRows);
+      GiveWords(catalogue);
+    } else {
+      BuildCatalogue(catalogue, files, big, extensions);
+    }
     buildMs = t.nsecsElapsed() / 1e6;
   };
 
@@ -138,6 +155,42 @@ int main(int argc, char** argv) {
     peerGroup.push_back(FormatSizeTexts(big));
   }
 
+  // The sorts: each column's first click (and the second of "File Extension"
+  // back to the catalogue's order), beside the plain fill of the same rows.
+  struct TSortCase {
+    const char* Name;
+    int Column;
+    Qt::SortOrder Order;
+    std::vector<double> Ms;
+  };
+  std::vector<TSortCase> sorts = {
+      {"All File Size, largest first", extscan::TExtListModel::ColSize, Qt::DescendingOrder, {}},
+      {"File Count, largest first", extscan::TExtListModel::ColCount, Qt::DescendingOrder, {}},
+      {"FileType", extscan::TExtListModel::ColFileType, Qt::AscendingOrder, {}},
+      {"Share, largest first", extscan::TExtListModel::ColShare, Qt::DescendingOrder, {}},
+      {"File Extension, descending", extscan::TExtListModel::ColExt, Qt::DescendingOrder, {}},
+      {"File Extension (catalogue order)", extscan::TExtListModel::ColExt, Qt::AscendingOrder, {}},
+  };
+  std::vector<double> sortFill;
+  sortCatalogue = true;
+  for (int round = 0; round < rounds; ++round) {
+    QElapsedTimer t;
+    t.start();
+    window.aFindExt->trigger();
+    LayOutAndPaint(window);
+    sortFill.push_back(t.nsecsElapsed() / 1e6 - buildMs);
+    if (window.ExtModel()->rowCount() != sortRows) {
+      std::fprintf(stderr, "unexpected catalogue for the sorts\n");
+      return 1;
+    }
+    for (TSortCase& c : sorts) {
+      t.restart();
+      window.lstExtColumnClick(c.Column, c.Order);
+      LayOutAndPaint(window);
+      c.Ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+  }
+
   const double f = Median(fill), s = Median(select), pf = Median(peerFiles), pg = Median(peerGroup);
   std::printf("catalogue: %d files, %d extensions, biggest group %d files; %d rounds, medians\n",
               files, extensions, big, rounds);
@@ -148,5 +201,16 @@ int main(int argc, char** argv) {
   std::printf("ratio fill / peer(%d) = %.3f; ratio show / peer(%d) = %.3f\n", files, f / pf, big,
               s / pg);
   std::printf("%s\n", f < 1000 && s < 1000 ? "both well under a second" : "SLOWER THAN A SECOND");
+
+  const double sf = Median(sortFill);
+  double slowest = 0;
+  std::printf("\nsorting %d rows of lstExt (header handler, layout, paint), medians:\n", sortRows);
+  std::printf("  peer: plain fill of the same rows (run without the scan)    %8.1f ms\n", sf);
+  for (const TSortCase& c : sorts) {
+    const double ms = Median(c.Ms);
+    slowest = std::max(slowest, ms);
+    std::printf("  %-34s %8.1f ms  ratio to the fill %.3f\n", c.Name, ms, ms / sf);
+  }
+  std::printf("%s\n", slowest <= 200 ? "every sort within 0.2 s" : "A SORT TOOK MORE THAN 0.2 s");
   return 0;
 }

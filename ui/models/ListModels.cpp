@@ -7,6 +7,7 @@
 
 #include "model/HCoreClasses.h"
 #include "text/DisplayText.h"
+#include "text/NumberFormat.h"
 
 namespace extscan {
 
@@ -15,24 +16,95 @@ namespace {
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
+Qt::SortOrder OrderOf(bool descending) {
+  return descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+}
+
+// The inverse of an order (row -> index): index -> row.
+std::vector<int32_t> Inverse(const std::vector<int32_t>& order) {
+  std::vector<int32_t> inverse(order.size());
+  for (size_t row = 0; row < order.size(); ++row)
+    inverse[static_cast<size_t>(order[row])] = static_cast<int32_t>(row);
+  return inverse;
+}
+
 }  // namespace
 
 QString DisplayName(std::string_view bytes) {
   return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-TExtListModel::TExtListModel(QObject* parent) : QAbstractTableModel(parent) {}
+// --- Extension list ----------------------------------------------------------
+
+TExtListModel::TExtListModel(QObject* parent) : TOrderedTableModel(parent) {}
 
 void TExtListModel::SetCatalogue(THDsInfo* catalogue) {
   beginResetModel();
   catalogue_ = catalogue;
   rows_ = catalogue ? catalogue->Count() : 0;
+  total_ = catalogue ? catalogue->GetTotalSize() : 0;
+  order_ = catalogue ? GroupOrder(*catalogue, sort_) : std::vector<int32_t>();
+  rowOf_ = Inverse(order_);
   endResetModel();
+}
+
+void TExtListModel::SetSort(TListSort sort) { Reorder(sort, false); }
+
+void TExtListModel::Reorder(TListSort sort, bool force) {
+  if (sort == sort_ && !force) return;
+  if (!catalogue_ || rows_ == 0) {
+    sort_ = sort;
+    emit sortChanged();
+    return;
+  }
+  MoveRows([this](int row) { return GroupIndexAt(row); },
+           [this, sort] {
+             sort_ = sort;
+             order_ = GroupOrder(*catalogue_, sort_);
+             rowOf_ = Inverse(order_);
+           },
+           [this](int32_t group) { return RowOf(group); });
+  emit sortChanged();
+}
+
+TListSortKey TExtListModel::KeyOfColumn(int column) {
+  switch (column) {
+    case ColCount:
+      return TListSortKey::Count;
+    case ColSize:
+      return TListSortKey::Size;
+    case ColFileType:
+      return TListSortKey::Type;
+    case ColShare:
+      return TListSortKey::Share;
+    default:
+      return TListSortKey::Ext;
+  }
+}
+
+int TExtListModel::ColumnOfKey(TListSortKey key) {
+  switch (key) {
+    case TListSortKey::Count:
+      return ColCount;
+    case TListSortKey::Size:
+      return ColSize;
+    case TListSortKey::Type:
+      return ColFileType;
+    case TListSortKey::Share:
+      return ColShare;
+    case TListSortKey::Ext:
+      break;
+  }
+  return ColExt;
+}
+
+void TExtListModel::sort(int column, Qt::SortOrder order) {
+  SetSort({KeyOfColumn(column), order == Qt::DescendingOrder});
 }
 
 int32_t TExtListModel::GroupIndexAt(int row) const {
   if (!catalogue_ || row < 0 || row >= rows_) return -1;
-  return row;
+  return order_.empty() ? row : order_[static_cast<size_t>(row)];
 }
 
 THExtInfo* TExtListModel::GroupAt(int row) const {
@@ -42,7 +114,7 @@ THExtInfo* TExtListModel::GroupAt(int row) const {
 
 int TExtListModel::RowOf(int32_t group) const {
   if (!catalogue_ || group < 0 || group >= rows_) return -1;
-  return group;
+  return rowOf_.empty() ? group : rowOf_[static_cast<size_t>(group)];
 }
 
 std::vector<int32_t> TExtListModel::SelectedGroups(const QItemSelection& selection) const {
@@ -74,6 +146,13 @@ void TExtListModel::GroupsChanged(int32_t first, int32_t last) {
   emit dataChanged(index(top, 0), index(bottom, ColumnCount - 1));
 }
 
+QString TExtListModel::ShareText(int64_t bytes) const {
+  const int64_t tenths = ShareTenths(bytes, total_);
+  return QString::number(tenths / 10) +
+         QString::fromStdString(CurrentNumberFormat().DecimalSeparator) +
+         QString::number(tenths % 10) + QStringLiteral(" %");
+}
+
 int TExtListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
 }
@@ -82,32 +161,48 @@ int TExtListModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : ColumnCount;
 }
 
+QString TExtListModel::Text(THExtInfo& group, int column) const {
+  switch (column) {
+    case ColExt:
+      return VisibleName(group.Ext);
+    case ColCount:
+      return QString::number(group.Count());
+    case ColSize:
+      return QString::fromStdString(FormatFileSize(group.GetTotalSize()));
+    case ColFileType:
+      return QString::fromStdString(group.FileType);
+    case ColShare:
+      return ShareText(group.GetTotalSize());
+    default:
+      return {};
+  }
+}
+
 QVariant TExtListModel::data(const QModelIndex& index, int role) const {
   THExtInfo* group = index.isValid() ? GroupAt(index.row()) : nullptr;
   if (!group) return {};
-  if (role == Qt::DisplayRole) {
-    switch (index.column()) {
-      case ColExt:
-        return VisibleName(group->Ext);
-      case ColCount:
-        return QString::number(group->Count());
-      case ColSize:
-        return QString::fromStdString(FormatFileSize(group->GetTotalSize()));
-      case ColFileType:
-        return QString::fromStdString(group->FileType);
-      default:
-        return {};
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+      return Text(*group, index.column());
+    case Qt::TextAlignmentRole: {
+      const bool right =
+          index.column() == ColCount || index.column() == ColSize || index.column() == ColShare;
+      return static_cast<int>(right ? kRight : kLeft);
     }
+    case ShareRole:
+      return total_ > 0 ? static_cast<double>(group->GetTotalSize()) / static_cast<double>(total_)
+                        : 0.0;
+    case FileTypeRole:
+      return QString::fromStdString(group->FileType);
+    default:
+      return {};
   }
-  if (role == Qt::TextAlignmentRole) {
-    const bool right = index.column() == ColCount || index.column() == ColSize;
-    return static_cast<int>(right ? kRight : kLeft);
-  }
-  return {};
 }
 
 QVariant TExtListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
+  const bool numeric = section == ColCount || section == ColSize || section == ColShare;
   if (role == Qt::DisplayRole) {
     switch (section) {
       case ColExt:
@@ -118,14 +213,15 @@ QVariant TExtListModel::headerData(int section, Qt::Orientation orientation, int
         return QStringLiteral("All File Size");
       case ColFileType:
         return QStringLiteral("FileType");
+      case ColShare:
+        return QStringLiteral("Share");
       default:
         return {};
     }
   }
-  if (role == Qt::TextAlignmentRole) {
-    const bool right = section == ColCount || section == ColSize;
-    return static_cast<int>(right ? kRight : kLeft);
-  }
+  if (role == Qt::TextAlignmentRole) return static_cast<int>(numeric ? kRight : kLeft);
+  // A first click on a column of numbers puts the largest first.
+  if (role == Qt::InitialSortOrderRole) return static_cast<int>(OrderOf(numeric));
   return {};
 }
 
@@ -134,18 +230,59 @@ Qt::ItemFlags TExtListModel::flags(const QModelIndex& index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-TFileListModel::TFileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+// --- File list -------------------------------------------------------------------
+
+TFileListModel::TFileListModel(QObject* parent) : TOrderedTableModel(parent) {}
 
 void TFileListModel::SetGroup(THExtInfo* group) {
   beginResetModel();
   group_ = group;
   rows_ = group ? group->Count() : 0;
+  order_ = group ? FileOrder(*group, sort_) : std::vector<int32_t>();
   endResetModel();
 }
 
+void TFileListModel::SetSort(TFileSort sort) {
+  if (sort == sort_) return;
+  if (!group_ || rows_ == 0) {
+    sort_ = sort;
+    return;
+  }
+  // Files have no index of their own beyond the group's: the inverse is made
+  // for the move only.
+  std::vector<int32_t> rowOf;
+  MoveRows([this](int row) { return FileIndexAt(row); },
+           [this, sort, &rowOf] {
+             sort_ = sort;
+             order_ = FileOrder(*group_, sort_);
+             rowOf = Inverse(order_);
+           },
+           [this, &rowOf](int32_t file) {
+             if (file < 0 || file >= rows_) return -1;
+             return rowOf.empty() ? file : rowOf[static_cast<size_t>(file)];
+           });
+}
+
+TFileSortKey TFileListModel::KeyOfColumn(int column) {
+  return column == ColSize ? TFileSortKey::Size : TFileSortKey::Path;
+}
+
+int TFileListModel::ColumnOfKey(TFileSortKey key) {
+  return key == TFileSortKey::Size ? ColSize : ColFullPath;
+}
+
+void TFileListModel::sort(int column, Qt::SortOrder order) {
+  SetSort({KeyOfColumn(column), order == Qt::DescendingOrder});
+}
+
+int32_t TFileListModel::FileIndexAt(int row) const {
+  if (!group_ || row < 0 || row >= rows_) return -1;
+  return order_.empty() ? row : order_[static_cast<size_t>(row)];
+}
+
 THFileItem* TFileListModel::File(int row) const {
-  if (!group_ || row < 0 || row >= rows_) return nullptr;
-  return group_->Items(row);
+  const int32_t file = FileIndexAt(row);
+  return file < 0 ? nullptr : group_->Items(file);
 }
 
 int TFileListModel::rowCount(const QModelIndex& parent) const {
@@ -162,7 +299,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
   // A path too long for its column is elided in the middle (keeping the
   // file name); the row's tooltip shows all of it.
   if (role == Qt::ToolTipRole) return VisibleName(file->FullPath());
-  if (role == Qt::DisplayRole) {
+  if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
     switch (index.column()) {
       case ColFullPath:
         return VisibleName(file->FullPath());
@@ -190,6 +327,7 @@ QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, in
     }
   }
   if (role == Qt::TextAlignmentRole) return static_cast<int>(section == ColSize ? kRight : kLeft);
+  if (role == Qt::InitialSortOrderRole) return static_cast<int>(OrderOf(section == ColSize));
   return {};
 }
 

@@ -1,9 +1,10 @@
 // The main window's start and end, its standard error display, the settings
-// it keeps (last folder, the two library options) and the folder picker. The
-// commands live beside it: analysisLayout.cpp (controls and actions),
-// analysisRun.cpp (the analysis run), analysisFileActions.cpp,
-// analysisClassify.cpp (classification and the extension library),
-// analysisContextMenu.cpp (the lists' context menus and copy commands),
+// it keeps (last folder, the two library options, the order of the extension
+// list) and the folder picker. The commands live beside it:
+// analysisLayout.cpp (controls and actions), analysisRun.cpp (the analysis
+// run), analysisFileActions.cpp, analysisClassify.cpp (classification and the
+// extension library), analysisContextMenu.cpp (the lists' context menus and
+// copy commands), analysisSort.cpp (the lists' orders),
 // analysisExport.cpp (filter export), analysisReports.cpp, analysisAbout.cpp.
 #include "window/analysis.h"
 
@@ -17,6 +18,7 @@
 #include "dialogs/ScanProgressDialog.h"
 #include "ini/IniFile.h"
 #include "model/HCoreClasses.h"
+#include "model/ListOrder.h"
 #include "models/ListModels.h"
 #include "platform/AppInfo.h"
 #include "platform/QtPlatformServices.h"
@@ -34,6 +36,7 @@ constexpr char kGeneral[] = "GENERAL";
 constexpr char kLastFind[] = "LASTFIND";
 constexpr char kAutoLoadLib[] = "AUTOLOADLIB";
 constexpr char kAutoSaveLib[] = "AUTOSAVELIB";
+constexpr char kListSort[] = "LISTSORT";
 }  // namespace
 
 TExtViewForm::TExtViewForm(TFormEnvironment environment, QWidget* parent)
@@ -159,6 +162,20 @@ void TExtViewForm::LoadSettings() {
   if (IsFolder(lastFind)) SetFolderField(lastFind);
   SetCheckedFromSettings(cbxlibAutoLoad, ini.ReadBool(kGeneral, kAutoLoadLib, true));
   SetCheckedFromSettings(cbxLibAutoSave, ini.ReadBool(kGeneral, kAutoSaveLib, true));
+  ApplyListSort(ParseListSort(ini.ReadString(kGeneral, kListSort, "")));
+}
+
+TListSort TExtViewForm::ReadListSort() const {
+  return ParseListSort(TIniFile(SettingsPathBytes()).ReadString(kGeneral, kListSort, ""));
+}
+
+void TExtViewForm::lstExtColumnClick(int column, Qt::SortOrder order) {
+  Guarded([&] {
+    if (TLongWork::IsActive(this)) return;
+    const TListSort sort{TExtListModel::KeyOfColumn(column), order == Qt::DescendingOrder};
+    ApplyListSort(sort);
+    TIniFile(SettingsPathBytes()).WriteString(kGeneral, kListSort, ListSortText(sort));
+  });
 }
 
 void TExtViewForm::SetFolderField(const std::string& bytes) {

@@ -29,6 +29,7 @@ class QSplitter;
 class QTableView;
 class IWorkbookWriter;
 class THDsInfo;
+struct TListSort;
 struct TScanOptions;
 enum class TReportKind : uint8_t;
 
@@ -175,6 +176,11 @@ class TExtViewForm : public QWidget {
   void cbxlibAutoLoadClick();
   void cbxLibAutoSaveClick();
   void lstExtSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
+  // A click on a column header of a list sorts it by that column (the
+  // header's indicator gives the direction); lstExt's order goes to the
+  // settings file as GENERAL/LISTSORT.
+  void lstExtColumnClick(int column, Qt::SortOrder order);
+  void lstSubColumnClick(int column, Qt::SortOrder order);
 
   // The file actions, the classification and the extension library, the
   // filter export, the reports and the About box.
@@ -232,6 +238,15 @@ class TExtViewForm : public QWidget {
   // inside the available area of the screen there.
   void PlaceOnScreen(QPoint wanted);
   void FillExtList();
+  // The order of lstExt kept in the settings file (GENERAL/LISTSORT); the
+  // catalogue's order when the file holds none that is known.
+  TListSort ReadListSort() const;
+  // Puts lstExt in the order and shows it in the header; the selection and
+  // the current row stay with their groups, and the current row in sight.
+  void ApplyListSort(const TListSort& sort);
+  // Sorts lstExt again when it is sorted by the file type words, which the
+  // command just changed for many rows at once.
+  void ResortByWords();
   // Catalogue indexes of the groups behind the selected rows of lstExt, in
   // the rows' order; the first is the group of the list's item index.
   std::vector<int32_t> SelectedGroups() const;

@@ -160,7 +160,10 @@ void TExtViewForm::aExtLibLoadExecute() {
     // One read of the library; the words go to the entries by index.
     const TLibraryMatch loaded = LoadExtLibrary(*DsInfo, settings);
     const std::vector<TLibraryWord>& words = loaded.Words;
-    if (!words.empty()) extModel_->GroupsChanged(words.front().Index, words.back().Index);
+    if (!words.empty()) {
+      extModel_->GroupsChanged(words.front().Index, words.back().Index);
+      ResortByWords();
+    }
     if (!loaded.Skipped.empty())
       ShowMessage(TMessageKind::Confirmation,
                   ListedNames(loaded.Skipped) + LoadStr(res::SNotLoadedFromLibrary));

@@ -22,6 +22,7 @@
 #include "text/Strings.h"
 #include "widgets/Panel.h"
 #include "widgets/RowListView.h"
+#include "widgets/ShareBarDelegate.h"
 
 namespace extscan {
 
@@ -88,6 +89,14 @@ void SetUpList(QTableView* list, QAbstractItemModel* model, QAbstractItemView::S
   palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                    palette.color(QPalette::Active, QPalette::HighlightedText));
   list->setPalette(palette);
+}
+
+// A click on a column header sorts by it; the window does the sorting (the
+// view's own sorting stays off, so that nothing sorts on its own).
+void SetUpSorting(QTableView* list) {
+  QHeaderView* columns = list->horizontalHeader();
+  columns->setSectionsClickable(true);
+  columns->setSortIndicatorShown(true);
 }
 
 // What a screen reader says for a field or a list.
@@ -238,6 +247,8 @@ void TExtViewForm::BuildControls() {
     lstExt->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Interactive);
     lstExt->horizontalHeader()->resizeSection(column, 100);
   }
+  lstExt->setItemDelegateForColumn(TExtListModel::ColShare, new TShareBarDelegate(lstExt));
+  SetUpSorting(lstExt);
   auto* extLayout = new QVBoxLayout(Panel6);
   extLayout->setContentsMargins(0, 0, 0, 0);
   extLayout->addWidget(lstExt);
@@ -281,6 +292,9 @@ void TExtViewForm::BuildControls() {
                                                    QHeaderView::Stretch);
   lstSub->horizontalHeader()->setSectionResizeMode(TFileListModel::ColSize, QHeaderView::Fixed);
   lstSub->horizontalHeader()->resizeSection(TFileListModel::ColSize, 100);
+  SetUpSorting(lstSub);
+  // The group's own order until the user picks another: no indicator.
+  lstSub->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   auto* subLayout = new QVBoxLayout(Panel4);
   subLayout->setContentsMargins(0, 0, 0, 0);
   subLayout->addWidget(lstSub);
@@ -330,6 +344,10 @@ void TExtViewForm::BuildControls() {
           &TExtViewForm::lstExtSelectItem);
   connect(lstExt, &QTableView::doubleClicked, this, &TExtViewForm::aToggleFileExtExecute);
   connect(lstSub, &QTableView::doubleClicked, this, &TExtViewForm::aShowNotepadExecute);
+  connect(lstExt->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+          &TExtViewForm::lstExtColumnClick);
+  connect(lstSub->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+          &TExtViewForm::lstSubColumnClick);
   lstExt->installEventFilter(this);
   BuildContextMenus();
 

@@ -112,6 +112,8 @@ void TExtViewForm::FillExtList() {
   // Sum every group's size once now; the list, the summary total and the
   // reports then read the cached totals.
   for (int32_t i = 0; i < DsInfo->Count(); ++i) DsInfo->Items(i)->GetTotalSize();
+  // The rows come in the order the settings file keeps.
+  ApplyListSort(ReadListSort());
   extModel_->SetCatalogue(DsInfo.get());
 }
 

@@ -240,12 +240,15 @@ class TestWindow : public QObject {
     for (const TCase& c :
          {TCase{w->lstExt,
                 QAbstractItemView::ExtendedSelection,
-                {"File Extension", "File Count", "All File Size", "FileType"}},
+                {"File Extension", "File Count", "All File Size", "FileType", "Share"}},
           TCase{w->lstSub, QAbstractItemView::SingleSelection, {"File FullPath", "File Size"}}}) {
       QCOMPARE(c.List->selectionMode(), c.Mode);
       QCOMPARE(c.List->selectionBehavior(), QAbstractItemView::SelectRows);
       QVERIFY(c.List->showGrid());
+      // Header clicks sort; the window sorts, the view never does on its own.
       QVERIFY(!c.List->isSortingEnabled());
+      QVERIFY(c.List->horizontalHeader()->sectionsClickable());
+      QVERIFY(c.List->horizontalHeader()->isSortIndicatorShown());
       QCOMPARE(c.List->editTriggers(), QAbstractItemView::NoEditTriggers);
       QVERIFY(c.List->verticalHeader()->isHidden());
       // Uniform row heights: the view never measures a row.
@@ -260,7 +263,9 @@ class TestWindow : public QObject {
       QCOMPARE(c.List->palette().color(QPalette::Inactive, QPalette::Highlight),
                c.List->palette().color(QPalette::Active, QPalette::Highlight));
     }
-    for (int i = 0; i < 4; ++i) QCOMPARE(w->lstExt->horizontalHeader()->sectionSize(i), 100);
+    for (int i = 0; i < 5; ++i) QCOMPARE(w->lstExt->horizontalHeader()->sectionSize(i), 100);
+    // The five columns fit the list without scrolling at the window's size.
+    QVERIFY(w->lstExt->horizontalHeader()->length() <= w->lstExt->viewport()->width());
     QCOMPARE(w->lstSub->horizontalHeader()->sectionSize(1), 100);
     QCOMPARE(w->lstSub->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
     const auto align = [](QAbstractItemModel* m, int section) {
@@ -271,6 +276,7 @@ class TestWindow : public QObject {
     QCOMPARE(align(w->lstExt->model(), 1), Qt::AlignRight);
     QCOMPARE(align(w->lstExt->model(), 2), Qt::AlignRight);
     QCOMPARE(align(w->lstExt->model(), 3), Qt::AlignLeft);
+    QCOMPARE(align(w->lstExt->model(), 4), Qt::AlignRight);
     QCOMPARE(align(w->lstSub->model(), 0), Qt::AlignLeft);
     QCOMPARE(align(w->lstSub->model(), 1), Qt::AlignRight);
     QVERIFY(w->Memo1->isReadOnly());
