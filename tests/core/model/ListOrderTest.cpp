@@ -11,9 +11,8 @@
 #include "model/HCoreClasses.h"
 #include "model/ListOrder.h"
 
+namespace extscan::test {
 namespace {
-
-using namespace scantest;
 
 // Catalogue order "", .gz, .log, .profile, .txt; "" and .txt both hold 35
 // bytes, "", .gz and .profile one file each.
@@ -214,3 +213,4 @@ TEST(ChartBars, LargestFirstThenTheRest) {
 }
 
 }  // namespace
+}  // namespace extscan::test

@@ -138,9 +138,9 @@ class TestContextMenu : public QObject {
     t.Select({3, 0});
     QTest::keyClick(t.w->lstExt, Qt::Key_C, Qt::ControlModifier);
     const QString table =
-        "File Extension\tFile Count\tAll File Size\tFileType\n"
-        "\t1\t7 Byte\t\n"
-        ".txt\t3\t35 Byte\tASCII";
+        "File Extension\tFile Count\tAll File Size\tFileType\tShare\n"
+        "\t1\t7 Byte\t\t0.2 %\n"
+        ".txt\t3\t35 Byte\tASCII\t1.2 %";
     QCOMPARE(t.fx.Clipboard.Texts, QStringList({table}));
     // The same from the menu.
     QTest::keyClick(t.w->lstExt, Qt::Key_Menu);
@@ -164,7 +164,7 @@ class TestContextMenu : public QObject {
     t.Select({1});
     t.w->aCopyExt->trigger();
     QCOMPARE(t.fx.Clipboard.Texts.value(0).split('\n').value(1),
-             QStringLiteral(".gz\t1\t2.9 KB\tBin ary"));
+             QStringLiteral(".gz\t1\t2.9 KB\tBin ary\t98.6 %"));
   }
 
   void fileMenuRunsTheFileActionsAndCopiesThePath() {
