@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "model/HCoreClasses.h"
+#include "text/AsciiCase.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ constexpr TSortName kSortNames[] = {{TListSortKey::Ext, "ext"},
                                     {TListSortKey::Size, "size"},
                                     {TListSortKey::Type, "type"},
                                     {TListSortKey::Share, "share"}};
-
-std::string LowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -85,7 +79,7 @@ std::string ListSortText(TListSort sort) {
 }
 
 TListSort ParseListSort(std::string_view text) {
-  const std::string lower = LowerAscii(Trim(text));
+  const std::string lower = extscan::AsciiLower(Trim(text));
   const size_t dash = lower.rfind('-');
   if (dash == std::string::npos) return {};
   const std::string_view key = std::string_view(lower).substr(0, dash);
