@@ -2,7 +2,9 @@
 // them. Words are compared exactly: whole text, byte for byte, with case.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace extscan {
@@ -18,5 +20,11 @@ std::optional<std::string_view> NextFileType(std::string_view current);
 
 // True for the three words a filter file lists.
 bool IsFilterFileType(std::string_view word);
+
+// A word for the catalogue's entry with this index.
+struct TGroupWord {
+  int32_t Group = -1;
+  std::string FileType;
+};
 
 }  // namespace extscan

@@ -72,6 +72,12 @@ inline constexpr int SKindQuestion = 65388;
 inline constexpr int SKindWarning = 65389;
 inline constexpr int SKindError = 65390;
 
+// Suggested file types: the progress dialog while samples are read, and the
+// preview list's description for assistive technology.
+inline constexpr int SSuggestProgressTitle = 65400;
+inline constexpr int SSuggestProgressGroups = 65401;  // "%s", "%s": grouped counts
+inline constexpr int SSuggestListDescription = 65402;
+
 }  // namespace extscan::res
 
 namespace extscan {

@@ -5,6 +5,7 @@
 // run), analysisFileActions.cpp, analysisClassify.cpp (classification and the
 // extension library), analysisContextMenu.cpp (the lists' context menus and
 // copy commands), analysisSort.cpp (the lists' orders),
+// analysisSuggest.cpp (suggested file types from the files' content),
 // analysisExport.cpp (filter export), analysisReports.cpp, analysisAbout.cpp.
 #include "window/analysis.h"
 
@@ -16,6 +17,7 @@
 #include <QTableView>
 
 #include "dialogs/ScanProgressDialog.h"
+#include "dialogs/SuggestDialog.h"
 #include "ini/IniFile.h"
 #include "model/HCoreClasses.h"
 #include "model/ListOrder.h"
@@ -48,6 +50,12 @@ TExtViewForm::TExtViewForm(TFormEnvironment environment, QWidget* parent)
       catalogue.Scan(folder, options);
     };
   }
+  if (!env_.Suggest)
+    env_.Suggest = [](const std::vector<const THExtInfo*>& groups, const TSuggestOptions& options) {
+      return SuggestTypes(groups, options);
+    };
+  if (!env_.SuggestPreview)
+    env_.SuggestPreview = [](TSuggestDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
   if (!env_.Clipboard) {
     ownClipboard_ = std::make_unique<TQtClipboard>();
     env_.Clipboard = ownClipboard_.get();

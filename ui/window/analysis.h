@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/PlatformServices.h"
+#include "rules/FileTypes.h"
+#include "rules/TypeSuggestion.h"
 
 class QAction;
 class QCheckBox;
@@ -39,11 +41,21 @@ class TExtListModel;
 class TFileListModel;
 class TPanel;
 class TScanProgressDialog;
+class TSuggestDialog;
 
 // Fills the catalogue from a folder; THDsInfo::Scan unless a test puts
 // another in. Runs on a worker thread.
 using TScanFunction = std::function<void(THDsInfo& catalogue, const std::string& folder,
                                          const TScanOptions& options)>;
+
+// Reads samples of the groups and suggests a word for each; SuggestTypes
+// unless a test puts another in. Runs on a worker thread.
+using TSuggestFunction = std::function<std::vector<TGroupSuggestion>(
+    const std::vector<const THExtInfo*>& groups, const TSuggestOptions& options)>;
+
+// Shows the preview of the suggestions; true when the user applies the
+// ticked rows. A modal run of the dialog unless a test puts another in.
+using TSuggestPreviewFunction = std::function<bool(TSuggestDialog& dialog)>;
 
 // Makes the writer of one report's workbook.
 using TWorkbookWriterFactory = std::function<std::unique_ptr<IWorkbookWriter>()>;
@@ -71,6 +83,8 @@ struct TFormEnvironment {
   TScanFunction Scan;
   // The reports' workbook writer; the .xlsx writer when not set.
   TWorkbookWriterFactory WorkbookWriter;
+  TSuggestFunction Suggest;
+  TSuggestPreviewFunction SuggestPreview;
 };
 
 class TExtViewForm : public QWidget {
@@ -151,8 +165,9 @@ class TExtViewForm : public QWidget {
   // Shift+F10) and the commands only they offer.
   QMenu* mnuExt = nullptr;
   QMenu* mnuSub = nullptr;
-  QAction* aCopyExt = nullptr;   // "Copy": the selected rows of lstExt, also Ctrl+C
-  QAction* aCopyPath = nullptr;  // "Copy Path": the selected file's path, also Ctrl+C
+  QAction* aSuggestTypes = nullptr;  // "Suggest Types"
+  QAction* aCopyExt = nullptr;       // "Copy": the selected rows of lstExt, also Ctrl+C
+  QAction* aCopyPath = nullptr;      // "Copy Path": the selected file's path, also Ctrl+C
 
   // Reads the last folder and the two library options; setting a box runs
   // its click handler, which writes the option back. Throws on a failed write.
@@ -165,6 +180,10 @@ class TExtViewForm : public QWidget {
   // the entry's word, so the two always agree here). With "AutoSave Lib"
   // ticked each row's word is written to the library before the next row.
   void SetSelectedFileType(const std::string& FileType, bool UpdateCatalogue);
+  // Gives each group its word, in the order given, through the same steps
+  // as SetSelectedFileType: the row repainted, and with "AutoSave Lib"
+  // ticked the key written before the next group, one flush at the end.
+  void SetGroupFileTypes(const std::vector<TGroupWord>& words, bool UpdateCatalogue);
   // Shows the word in the row whose extension is exactly Ext.
   void ShowFileType(std::string_view Ext, std::string_view FileType);
 
@@ -198,6 +217,7 @@ class TExtViewForm : public QWidget {
   void aSetExclusionExecute();
   void aExportINIExecute();
   void aToggleFileExtExecute();
+  void aSuggestTypesExecute();
   void aCopyExtExecute();
   void aCopyPathExecute();
 
@@ -262,6 +282,12 @@ class TExtViewForm : public QWidget {
   // written on a worker thread behind the progress dialog, the hand-off to
   // the spreadsheet program and the one warning for every failure.
   void RunReport(TReportKind kind);
+  // Reads the groups' samples on a worker thread while the window takes no
+  // commands, behind the progress dialog when it takes long; false when the
+  // user cancelled.
+  bool ReadSuggestions(const std::vector<const THExtInfo*>& groups,
+                       std::vector<TGroupSuggestion>& results);
+
   // Writes the workbook to the file; false when the user cancelled.
   bool WriteReportFile(TReportKind kind, const std::string& file);
 

@@ -25,8 +25,14 @@ std::vector<int32_t> TExtViewForm::SelectedGroups() const {
 }
 
 void TExtViewForm::SetSelectedFileType(const std::string& FileType, bool UpdateCatalogue) {
-  const std::vector<int32_t> groups = SelectedGroups();
-  if (groups.empty() || !DsInfo) return;
+  if (!DsInfo) return;
+  std::vector<TGroupWord> words;
+  for (const int32_t group : SelectedGroups()) words.push_back({group, FileType});
+  SetGroupFileTypes(words, UpdateCatalogue);
+}
+
+void TExtViewForm::SetGroupFileTypes(const std::vector<TGroupWord>& words, bool UpdateCatalogue) {
+  if (words.empty() || !DsInfo) return;
   // Each row's write is complete in the file before the next row; the flush
   // to the disk is made once, when the command ends (Sync does nothing when
   // nothing was written).
@@ -35,11 +41,11 @@ void TExtViewForm::SetSelectedFileType(const std::string& FileType, bool UpdateC
   // Extensions the library cannot hold keep their word in the list only.
   std::vector<std::string> skipped;
   try {
-    for (const int32_t group : groups) {
-      THExtInfo* entry = DsInfo->Items(group);
+    for (const TGroupWord& word : words) {
+      THExtInfo* entry = DsInfo->Items(word.Group);
       // The list shows the entry's word: setting it is setting the column.
-      if (UpdateCatalogue) entry->FileType = FileType;
-      extModel_->GroupChanged(group);
+      if (UpdateCatalogue) entry->FileType = word.FileType;
+      extModel_->GroupChanged(word.Group);
       if (cbxLibAutoSave->isChecked() && !StoreLibraryWord(settings, entry->Ext, entry->FileType) &&
           !entry->Ext.empty())
         skipped.push_back(entry->Ext);

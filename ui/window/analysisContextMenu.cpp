@@ -1,6 +1,6 @@
 // The context menus of the two lists and the copy commands they offer. The
-// extension list's menu holds the classification commands of the button
-// column and "Copy"; the file list's menu holds the three file actions and
+// extension list's menu holds "Suggest Types", the classification commands
+// of the button column and "Copy"; the file list's menu holds the three file actions and
 // "Copy Path". Both open by right click, the Menu key and Shift+F10
 // (TContextMenuHook); the items are the window's actions, so a command runs
 // exactly as from its button and is disabled with it during long work.
@@ -60,6 +60,9 @@ QString TableText(const QAbstractItemModel& model, const std::vector<int>& rows)
 }  // namespace
 
 void TExtViewForm::BuildContextMenus() {
+  aSuggestTypes = new QAction(QStringLiteral("Suggest Types"), this);
+  aSuggestTypes->setObjectName(QStringLiteral("aSuggestTypes"));
+  connect(aSuggestTypes, &QAction::triggered, this, &TExtViewForm::aSuggestTypesExecute);
   aCopyExt = NewMenuCommand(this, lstExt, "aCopyExt", QStringLiteral("Copy"));
   connect(aCopyExt, &QAction::triggered, this, &TExtViewForm::aCopyExtExecute);
   aCopyPath = NewMenuCommand(this, lstSub, "aCopyPath", QStringLiteral("Copy Path"));
@@ -67,6 +70,8 @@ void TExtViewForm::BuildContextMenus() {
 
   mnuExt = new QMenu(this);
   mnuExt->setObjectName(QStringLiteral("mnuExt"));
+  mnuExt->addAction(aSuggestTypes);
+  mnuExt->addSeparator();
   mnuExt->addActions({aSetASCII, aSetBinary, aSetIGNORE, aSetExclusion});
   mnuExt->addSeparator();
   mnuExt->addAction(aCopyExt);

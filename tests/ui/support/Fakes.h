@@ -239,6 +239,9 @@ class TWindowFixture {
     env.ProgressDelayMs = ProgressDelayMs;
     env.Scan = Scan;
     env.WorkbookWriter = WorkbookWriter;
+    env.Suggest = Suggest;
+    // A preview no test answers is cancelled, never left waiting modally.
+    env.SuggestPreview = SuggestPreview ? SuggestPreview : [](TSuggestDialog&) { return false; };
     return env;
   }
   std::unique_ptr<TExtViewForm> MakeWindow() {
@@ -253,7 +256,9 @@ class TWindowFixture {
   TRecordingClipboard Clipboard;
   int ProgressDelayMs = 500;
   TScanFunction Scan;
-  TWorkbookWriterFactory WorkbookWriter;  // empty: the real .xlsx writer
+  TWorkbookWriterFactory WorkbookWriter;   // empty: the real .xlsx writer
+  TSuggestFunction Suggest;                // empty: the real reading of samples
+  TSuggestPreviewFunction SuggestPreview;  // empty: the preview is cancelled
   int SettingsPathReads = 0;
 
  private:
