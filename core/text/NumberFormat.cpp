@@ -3,15 +3,32 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <list>
 #include <mutex>
 
 namespace {
 
-std::mutex g_formatMutex;
-TNumberFormat* g_format = nullptr;
+// The current format. A format once published here is never changed or
+// freed: a replacement publishes another one, so a reference a formatting
+// thread holds stays valid and unchanged, and reading the current one is one
+// atomic load, no lock per formatted row.
+std::atomic<const TNumberFormat*> g_format{nullptr};
+// Every format ever published, each distinct one once (tests switch between a
+// few, over and over), kept so that none is ever freed while in use.
+std::mutex g_publishMutex;
+
+const TNumberFormat* Publish(const TNumberFormat& format) {
+  static std::list<TNumberFormat>* const published = new std::list<TNumberFormat>;
+  for (const TNumberFormat& f : *published)
+    if (f.ThousandSeparator == format.ThousandSeparator &&
+        f.DecimalSeparator == format.DecimalSeparator)
+      return &f;
+  return &published->emplace_back(format);
+}
 
 // Digits of a non-negative integer with the thousands separator every three.
 void AppendGroupedDigits(std::string& out, const std::string& digits, const TNumberFormat& f) {
@@ -72,17 +89,19 @@ TNumberFormat TNumberFormat::FromEnvironment() {
 }
 
 const TNumberFormat& CurrentNumberFormat() {
-  std::lock_guard<std::mutex> lock(g_formatMutex);
-  if (!g_format) g_format = new TNumberFormat(TNumberFormat::FromEnvironment());
-  return *g_format;
+  if (const TNumberFormat* f = g_format.load(std::memory_order_acquire)) return *f;
+  std::lock_guard<std::mutex> lock(g_publishMutex);
+  const TNumberFormat* f = g_format.load(std::memory_order_acquire);
+  if (!f) {
+    f = Publish(TNumberFormat::FromEnvironment());
+    g_format.store(f, std::memory_order_release);
+  }
+  return *f;
 }
 
 void SetCurrentNumberFormat(const TNumberFormat& format) {
-  std::lock_guard<std::mutex> lock(g_formatMutex);
-  if (!g_format)
-    g_format = new TNumberFormat(format);
-  else
-    *g_format = format;
+  std::lock_guard<std::mutex> lock(g_publishMutex);
+  g_format.store(Publish(format), std::memory_order_release);
 }
 
 std::string FormatGrouped(int64_t value, const TNumberFormat& f) {

@@ -14,7 +14,9 @@ struct TNumberFormat {
 };
 
 // The separators every formatting function below uses unless given others.
-// Read from the environment on first use; tests may replace them.
+// Read from the environment on first use; tests may replace them. A format
+// CurrentNumberFormat returned stays valid and unchanged for the life of the
+// process, also when another thread replaces the current one meanwhile.
 const TNumberFormat& CurrentNumberFormat();
 void SetCurrentNumberFormat(const TNumberFormat& format);
 
