@@ -76,10 +76,37 @@ class TestStartWithFolder : public QObject {
     WriteBytes(folder + "/n\xe9.dat", "12345");
     auto w = fx.MakeWindow();
     w->StartWithFolder(folder.toStdString());
-    QCOMPARE(w->txtFolder->text(), QFile::decodeName(folder));
+    QCOMPARE(w->txtFolder->text(), QStringLiteral("%1/caf\\xE9\\xFF").arg(fx.Root()));
     QCOMPARE(Extensions(*w), QStringList({".dat"}));
     QCOMPARE(w->DsInfo->Items(0)->Items(0)->FullPath(), (folder + "/n\xe9.dat").toStdString());
     QVERIFY(fx.ReadSettings().contains("LASTFIND=" + folder + "\r\n"));
+    QVERIFY(fx.Messages.Shown.isEmpty());
+  }
+
+  // A folder whose name is not valid UTF-8 and holds a tab shows the same
+  // text whether it comes from the settings file or from the command line,
+  // and either way the analysis runs on its bytes.
+  void folderShowsTheSameFromSettingsAndFromTheCommandLine() {
+    TWindowFixture fx;
+    const QByteArray folder = QFile::encodeName(fx.Root()) + "/caf\xe9\tx\xff";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    WriteBytes(folder + "/a.dat", "1");
+    fx.WriteSettings("[GENERAL]\r\nLASTFIND=" + folder + "\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n");
+    auto fromSettings = fx.MakeWindow();
+    const QString shown = QStringLiteral("%1/caf\\xE9\\tx\\xFF").arg(fx.Root());
+    QCOMPARE(fromSettings->txtFolder->text(), shown);
+
+    auto started = fx.MakeWindow();
+    started->StartWithFolder(folder.toStdString());
+    QCOMPARE(started->txtFolder->text(), shown);
+    QCOMPARE(Extensions(*started), QStringList({".dat"}));
+
+    fromSettings->aFindExt->trigger();
+    QCOMPARE(Extensions(*fromSettings), QStringList({".dat"}));
+    QCOMPARE(fromSettings->txtFolder->text(), started->txtFolder->text());
+    QCOMPARE(MemoLines(*fromSettings).value(0), MemoLines(*started).value(0));
+    QCOMPARE(fromSettings->DsInfo->Items(0)->Items(0)->FullPath(),
+             (folder + "/a.dat").toStdString());
     QVERIFY(fx.Messages.Shown.isEmpty());
   }
 
