@@ -8,11 +8,11 @@
 namespace extscan {
 
 TContextMenuHook::TContextMenuHook(QAbstractItemView* list, QMenu* menu)
-    : QObject(list), list_(list), menu_(menu) {
+    : QObject(list), list_(list), viewport_(list->viewport()), menu_(menu) {
   // The hook handles every request itself; the list's own handling (none
   // for a table) never runs.
   list->installEventFilter(this);
-  list->viewport()->installEventFilter(this);
+  viewport_->installEventFilter(this);
 }
 
 QPoint TContextMenuHook::KeyboardMenuPosition() const {
@@ -32,7 +32,7 @@ void TContextMenuHook::Open(QPoint global) {
 }
 
 bool TContextMenuHook::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != list_ && watched != list_->viewport()) return false;
+  if (watched != list_ && watched != viewport_) return false;
   if (event->type() == QEvent::ContextMenu) {
     auto* request = static_cast<QContextMenuEvent*>(event);
     // A platform that makes a request of the Menu key as well finds the

@@ -28,6 +28,9 @@ class TContextMenuHook : public QObject {
   void Open(QPoint global);
 
   QAbstractItemView* list_;
+  // Kept from the start: while the list is being destroyed its events still
+  // come here, and the list can no longer be asked for its viewport.
+  QObject* viewport_;
   QMenu* menu_;
 };
 
