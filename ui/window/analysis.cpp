@@ -115,6 +115,8 @@ void TExtViewForm::FormCreate() {
   });
 }
 
+bool TExtViewForm::IsBusy() const { return TLongWork::IsActive(this); }
+
 void TExtViewForm::closeEvent(QCloseEvent* event) {
   if (scanning_) {
     // The scan fills DsInfo right now: cancel it, and close as soon as the
@@ -124,7 +126,7 @@ void TExtViewForm::closeEvent(QCloseEvent* event) {
     if (progressDialog_) progressDialog_->reject();
     return;
   }
-  if (TLongWork::IsActive(this)) {
+  if (IsBusy()) {
     // Other long work uses DsInfo; it cannot be cut short.
     event->ignore();
     return;

@@ -103,6 +103,10 @@ class TExtViewForm : public QWidget {
   QString SettingsFileName() const;
   // True while an analysis run's scan is in progress.
   bool IsScanning() const { return scanning_; }
+  // The window's one busy state: true while long work (a scan, a report)
+  // uses the catalogue. The commands that change the catalogue or read it
+  // then do nothing, whatever way they are reached.
+  bool IsBusy() const;
   // Puts the folder (bytes, as given on the command line) into txtFolder
   // and runs the analysis on it.
   void StartWithFolder(const std::string& folderBytes);
@@ -296,7 +300,6 @@ class TExtViewForm : public QWidget {
   TExtListModel* extModel_ = nullptr;
   TFileListModel* subModel_ = nullptr;
   bool scanning_ = false;
-  bool reporting_ = false;  // a report reads DsInfo right now
   // A close request came while the scan ran: the scan is cancelled and the
   // window closes as soon as it has stopped.
   bool closeRequested_ = false;

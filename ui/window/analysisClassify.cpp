@@ -25,14 +25,14 @@ std::vector<int32_t> TExtViewForm::SelectedGroups() const {
 }
 
 void TExtViewForm::SetSelectedFileType(const std::string& FileType, bool UpdateCatalogue) {
-  if (!DsInfo) return;
+  if (IsBusy() || !DsInfo) return;
   std::vector<TGroupWord> words;
   for (const int32_t group : SelectedGroups()) words.push_back({group, FileType});
   SetGroupFileTypes(words, UpdateCatalogue);
 }
 
 void TExtViewForm::SetGroupFileTypes(const std::vector<TGroupWord>& words, bool UpdateCatalogue) {
-  if (words.empty() || !DsInfo) return;
+  if (IsBusy() || words.empty() || !DsInfo) return;
   // Each row's write is complete in the file before the next row; the flush
   // to the disk is made once, when the command ends (Sync does nothing when
   // nothing was written).
@@ -67,7 +67,7 @@ void TExtViewForm::SetGroupFileTypes(const std::vector<TGroupWord>& words, bool 
 }
 
 void TExtViewForm::ShowFileType(std::string_view Ext, std::string_view FileType) {
-  if (!DsInfo) return;
+  if (IsBusy() || !DsInfo) return;
   // The catalogue's entries are in key order: find the key, then look among
   // the keys that compare equal to it for the exact bytes.
   int32_t index = 0;
@@ -108,6 +108,7 @@ void TExtViewForm::aSetExclusionExecute() {
 
 void TExtViewForm::aToggleFileExtExecute() {
   Guarded([this] {
+    if (IsBusy()) return;
     const std::vector<int32_t> groups = SelectedGroups();
     if (groups.empty() || !DsInfo) return;
     const std::string current = DsInfo->Items(groups.front())->FileType;
@@ -144,6 +145,7 @@ void TExtViewForm::lstExtKeyDown(QKeyEvent* event) {
 
 void TExtViewForm::aExtLibSaveExecute() {
   Guarded([this] {
+    if (IsBusy()) return;
     if (!DsInfo) {
       ShowMessage(TMessageKind::Confirmation, LoadStr(res::SRunAnalysisFirst));
       return;
@@ -158,6 +160,7 @@ void TExtViewForm::aExtLibSaveExecute() {
 
 void TExtViewForm::aExtLibLoadExecute() {
   Guarded([this] {
+    if (IsBusy()) return;
     if (!DsInfo) {
       ShowMessage(TMessageKind::Confirmation, LoadStr(res::SRunAnalysisFirst));
       return;

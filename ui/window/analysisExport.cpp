@@ -17,6 +17,7 @@ namespace extscan {
 
 void TExtViewForm::aExportINIExecute() {
   Guarded([this] {
+    if (IsBusy()) return;
     if (!DsInfo) {
       ShowMessage(TMessageKind::Confirmation, LoadStr(res::SRunAnalysisFirst));
       return;

@@ -6,7 +6,6 @@
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QScopedValueRollback>
 
 #include <atomic>
 #include <ctime>
@@ -55,7 +54,7 @@ void TExtViewForm::aExcelExtExecute() {
 
 void TExtViewForm::RunReport(TReportKind kind) {
   // The catalogue must hold still while a report reads it.
-  if (scanning_ || reporting_) return;
+  if (IsBusy()) return;
   if (!DsInfo) {
     ShowMessage(TMessageKind::Confirmation, LoadStr(res::SRunAnalysisFirst));
     return;
@@ -101,7 +100,6 @@ bool TExtViewForm::WriteReportFile(TReportKind kind, const std::string& file) {
       env_.WorkbookWriter ? env_.WorkbookWriter() : std::make_unique<TXlsxWorkbookWriter>();
   TReportProgress progress;
   std::atomic<bool> cancel{false};
-  const QScopedValueRollback<bool> reportingFlag(reporting_, true);
   TReportProgressDialog dialog(progress, ReportRowCount(*DsInfo, kind), this);
   connect(&dialog, &TReportProgressDialog::cancelRequested, this, [&cancel] { cancel = true; });
   // Neither a command nor closing the window may touch the catalogue while

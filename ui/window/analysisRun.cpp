@@ -27,7 +27,7 @@ namespace extscan {
 
 void TExtViewForm::aFindExtExecute() {
   Guarded([this] {
-    if (scanning_) return;
+    if (IsBusy()) return;
     const QString folder = txtFolder->text();
     if (folder.isEmpty()) {
       ShowMessage(TMessageKind::Confirmation, LoadStr(res::SSelectFolderToAnalyse));
@@ -48,6 +48,10 @@ void TExtViewForm::aFindExtExecute() {
     try {
       cancelled = RunScan(folderBytes);
     } catch (...) {
+      // What the scan filed before it failed was never shown: no command may
+      // act on it (export, reports, Save Ext Lib see an empty catalogue).
+      DsInfo->Clear();
+      ReleaseFreedMemory();
       if (!closeRequested_) throw;
     }
     if (closeRequested_) {

@@ -24,7 +24,7 @@ namespace extscan {
 void TExtViewForm::aSuggestTypesExecute() {
   Guarded([this] {
     // The catalogue must hold still while the samples are read.
-    if (TLongWork::IsActive(this)) return;
+    if (IsBusy()) return;
     if (!DsInfo) {
       ShowMessage(TMessageKind::Confirmation, LoadStr(res::SRunAnalysisFirst));
       return;

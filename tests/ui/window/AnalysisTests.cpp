@@ -360,6 +360,42 @@ class TestAnalysisRun : public QObject {
     QCOMPARE(fx.ReadSettings(), before);  // the run ended before LASTFIND
   }
 
+  // A scan that fails after it has filed the tree, after a run that showed a
+  // result: the catalogue is empty, as the lists are, so the commands that
+  // use it find nothing to act on.
+  void failedScanLeavesAnEmptyCatalogue() {
+    TWindowFixture fx;
+    MakeSmallTree(fx);
+    bool fail = false, filed = false;
+    fx.Scan = [&](THDsInfo& catalogue, const std::string& folder, const TScanOptions& options) {
+      catalogue.Scan(folder, options);
+      if (!fail) return;
+      filed = catalogue.Count() > 0;
+      throw std::runtime_error("disk on fire");
+    };
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    QCOMPARE(w->ExtModel()->rowCount(), 4);
+    w->lstExt->selectRow(3);
+    const QByteArray before = fx.ReadSettings();
+    fail = true;
+    w->aFindExt->trigger();
+    QVERIFY(filed);
+    QCOMPARE(fx.Messages.Shown.size(), 1);
+    QVERIFY(w->DsInfo);
+    QCOMPARE(w->DsInfo->Count(), 0);
+    QCOMPARE(w->DsInfo->FileCount(), 0);
+    QCOMPARE(w->ExtModel()->rowCount(), 0);
+    QCOMPARE(w->SubModel()->rowCount(), 0);
+    w->aExtLibSave->trigger();
+    QCOMPARE(fx.ReadSettings(), before);
+    w->aExcelAll->trigger();
+    QCOMPARE(fx.Messages.Shown.size(), 2);
+    QCOMPARE(fx.Messages.Shown.back().Message.Text, LoadStr(res::SNoDataForExcel));
+    QVERIFY(fx.Launcher.Finds.empty());
+  }
+
   // A scan that has found the small tree and then waits to be cancelled;
   // the progress dialog appears at once.
 };
