@@ -24,6 +24,7 @@
 #include "dialogs/SuggestProgressDialog.h"
 #include "ini/IniFile.h"
 #include "model/HCoreClasses.h"
+#include "model/ListOrder.h"
 #include "models/ListModels.h"
 #include "models/SuggestModel.h"
 #include "ui/support/Fakes.h"
@@ -348,6 +349,28 @@ class TestSuggest : public QObject {
     QCOMPARE(words[0].FileType, std::string("Binary"));
     QCOMPARE(t.Words(), QStringList({"Binary", "", "", "Binary", "", ""}));
     QCOMPARE(t.Library(), QStringList({".log=Binary", ".bin=Binary"}));
+  }
+
+  // The rows are the list's, in its order, whatever it is sorted by; the
+  // words go to the rows' groups, not to the catalogue entries at the rows'
+  // numbers.
+  void aSortedListKeepsRowsAndGroupsTogether() {
+    TWindow t;
+    QStringList previewed;
+    t.onPreview = [&](TSuggestDialog& dialog) {
+      previewed = Exts(dialog);
+      return true;
+    };
+    t.Run();
+    t.w->ExtModel()->SetSort({TListSortKey::Size, true});
+    QCOMPARE(Column(t.w->ExtModel(), TExtListModel::ColExt),
+             QStringList({".dat", ".bin", ".zip", ".txt", ".log", ".emp"}));
+    t.w->aSuggestTypes->trigger();
+    QCOMPARE(previewed, QStringList({".dat", ".bin", ".zip", ".txt", ".emp"}));
+    QCOMPARE(t.Words(), QStringList({"", "Binary", "Binary", "ASCII", "Binary", ""}));
+    QCOMPARE(QString::fromStdString(t.w->DsInfo->Items(t.w->DsInfo->IndexOf(".txt"))->FileType),
+             QStringLiteral("ASCII"));
+    QCOMPARE(t.Library(), QStringList({".log=Binary", ".bin=Binary", ".zip=Binary", ".txt=ASCII"}));
   }
 
   void aTickedRowWithAWordIsOverwrittenWhenTheUserAsks() {
