@@ -9,7 +9,7 @@ namespace extscancli {
 namespace {
 
 const char kUsage[] =
-    "Usage: extscan-cli [--threads N] [--files] [--json] [--suggest] FOLDER\n"
+    "Usage: extscan-cli [--threads N] [--files] [--json] [--suggest] [-x] FOLDER\n"
     "\n"
     "Scans FOLDER and everything below it (hidden entries included, symbolic\n"
     "links filed as files and never followed) and groups the files by their\n"
@@ -53,12 +53,19 @@ const char kUsage[] =
     "  --files                  list the files of every group\n"
     "  --json                   write JSON lines\n"
     "  --suggest                suggest a file type per group from a few files' content\n"
+    "  -x, --one-file-system    do not enter folders on other file systems\n"
     "  --threads N              walk with N threads (default: one per available core)\n"
     "  -h, --help               show this text\n"
     "\n"
-    "Exit status: 0 done; 1 FOLDER missing or not a folder, the scan failed\n"
-    "(out of memory, say; the reason on stderr), or the output could not be\n"
-    "written in full (the listing is then incomplete); 2 bad usage.\n";
+    "A folder below FOLDER that cannot be read gets a line on stderr,\n"
+    "  extscan-cli: cannot read FOLDER: reason\n"
+    "(the folder written as in the listing), after the listing, which is\n"
+    "complete apart from what that folder holds.\n"
+    "\n"
+    "Exit status: 0 done; 1 FOLDER missing or not a folder, a folder below it\n"
+    "could not be read, the scan failed (out of memory, say; the reason on\n"
+    "stderr), or the output could not be written in full (the listing is then\n"
+    "incomplete); 2 bad usage.\n";
 
 int Usage(const char* message) {
   if (message) std::fprintf(stderr, "extscan-cli: %s\n", message);
@@ -80,6 +87,8 @@ int ParseOptions(int argc, char** argv, TCliOptions& Options) {
       Options.Json = true;
     } else if (a == "--suggest") {
       Options.Suggest = true;
+    } else if (a == "--one-file-system" || a == "-x") {
+      Options.OneFileSystem = true;
     } else if (a == "--threads") {
       if (i + 1 >= argc) return Usage("--threads needs a number");
       char* end = nullptr;

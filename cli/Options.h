@@ -4,10 +4,11 @@
 namespace extscancli {
 
 struct TCliOptions {
-  bool Files = false;    // --files: every group's files after its line
-  bool Json = false;     // --json: one JSON object per line
-  bool Suggest = false;  // --suggest: each group's suggested type from its files' content
-  int Threads = 0;       // --threads N; 0: the scan's own choice
+  bool Files = false;          // --files: every group's files after its line
+  bool Json = false;           // --json: one JSON object per line
+  bool Suggest = false;        // --suggest: each group's suggested type from its files' content
+  bool OneFileSystem = false;  // --one-file-system, -x: stay on FOLDER's device
+  int Threads = 0;             // --threads N; 0: the scan's own choice
   const char* Folder = nullptr;
 };
 

@@ -4,15 +4,37 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "Listing.h"
+#include "NameText.h"
 #include "Options.h"
 #include "model/HCoreClasses.h"
 #include "rules/TypeSuggestion.h"
 #include "sys/PathParts.h"
 
 namespace {
+
+// One line on stderr per folder the scan could not read, after the listing,
+// as du and find write them; a last line counts those the catalogue did not
+// keep. True when there were none.
+bool ReportUnreadable(const THDsInfo& Catalogue) {
+  std::string text;
+  for (const TUnreadableFolder& folder : Catalogue.UnreadableFolders()) {
+    text += "extscan-cli: cannot read ";
+    extscancli::AppendEscaped(text, folder.Path);
+    text += ": ";
+    text += std::strerror(folder.Error);
+    text += '\n';
+  }
+  const uint64_t kept = Catalogue.UnreadableFolders().size();
+  if (Catalogue.UnreadableCount() > kept)
+    text += "extscan-cli: " + std::to_string(Catalogue.UnreadableCount() - kept) +
+            " more folders could not be read\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  return Catalogue.UnreadableCount() == 0;
+}
 
 // The whole program but the last resort below.
 int Run(int argc, char** argv) {
@@ -31,6 +53,7 @@ int Run(int argc, char** argv) {
   catalogue->SetSorted(true);
   TScanOptions options;
   options.Threads = cli.Threads;
+  options.OneFileSystem = cli.OneFileSystem;
   catalogue->Scan(cli.Folder, options);
 
   std::vector<extscan::TSuggestion> suggestions;
@@ -48,7 +71,8 @@ int Run(int argc, char** argv) {
                            cli.Suggest ? suggestions.data() : nullptr);
   // A write that failed earlier leaves only the stream's error flag behind
   // (the final fflush may have nothing left to write), so ask for both.
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  return ReportUnreadable(*catalogue) && written ? 0 : 1;
 }
 
 }  // namespace

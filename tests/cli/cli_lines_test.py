@@ -76,8 +76,16 @@ def json_name(value):
 
 
 def run(args, **kwargs):
-    return subprocess.run([CLI] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          check=False, **kwargs)
+    kwargs.setdefault('stderr', subprocess.PIPE)
+    return subprocess.run([CLI] + args, stdout=subprocess.PIPE, check=False, **kwargs)
+
+
+def run_unprivileged(args, **kwargs):
+    """Runs the CLI as nobody when the tests run as root (root reads every
+    folder), else as the test's own user."""
+    if os.geteuid() == 0:
+        kwargs.update(user=65534, group=65534, extra_groups=[])
+    return run(args, **kwargs)
 
 
 class Fixture(unittest.TestCase):
@@ -213,6 +221,98 @@ class JsonLines(Fixture):
             else:
                 self.assertEqual(fields, ['total', str(o['groups']), str(o['files']),
                                           str(o['bytes']), o['size']])
+
+
+class UnreadableFolders(Fixture):
+    def setUp(self):
+        super().setUp()
+        for rel in (b'sub/locked', b'sub/bad\xff dir', b'sub/no-read'):
+            os.makedirs(os.path.join(self.root, rel, b'inner'))
+            with open(os.path.join(self.root, rel, b'inner', b'hidden.txt'), 'wb') as f:
+                f.write(b'hidden')
+        # Everything readable for nobody, then the three folders refused:
+        # no permission at all, and search and write but no listing.
+        for dirpath, _, _ in os.walk(self.top):
+            os.chmod(dirpath, 0o755)
+        os.chmod(os.path.join(self.root, b'sub/locked'), 0)
+        os.chmod(os.path.join(self.root, b'sub/bad\xff dir'), 0)
+        os.chmod(os.path.join(self.root, b'sub/no-read'), 0o300)
+        self.refused = ['%s/sub/locked' % os.fsdecode(self.root),
+                        '%s/sub/bad\\xFF dir' % os.fsdecode(self.root),
+                        '%s/sub/no-read' % os.fsdecode(self.root)]
+
+    def test_one_line_each_on_stderr_exit_1_and_the_listing_complete(self):
+        for args in ([], ['--files'], ['--json', '--files']):
+            with self.subTest(args=args):
+                result = run_unprivileged(args + [os.fsdecode(self.root)])
+                self.assertEqual(result.returncode, 1, result.stderr)
+                lines = result.stderr.decode('utf-8').splitlines()
+                self.assertEqual(sorted(lines), sorted(
+                    'extscan-cli: cannot read %s: Permission denied' % p for p in self.refused))
+                # Everything else is listed, the total last.
+                out = result.stdout.decode('utf-8').splitlines()
+                if '--json' in args:
+                    self.assertEqual(json.loads(out[-1])['files'], len(FILES))
+                    paths = {json_name(json.loads(line)['path']) for line in out
+                             if json.loads(line)['kind'] == 'file'}
+                    self.assertEqual(paths, set(self.expected_files()))
+                else:
+                    self.assertEqual(out[-1].split('\t')[:3], ['total', str(len(self.expected_groups())),
+                                                               str(len(FILES))])
+
+    def test_the_lines_come_after_the_listing(self):
+        result = run_unprivileged([os.fsdecode(self.root)], stderr=subprocess.STDOUT)
+        lines = result.stdout.decode('utf-8').splitlines()
+        self.assertEqual(result.returncode, 1)
+        total = [i for i, line in enumerate(lines) if line.startswith('total\t')]
+        self.assertEqual(total, [len(lines) - 4], lines)
+
+    def test_the_chosen_folder_itself(self):
+        os.chmod(self.root, 0)
+        result = run_unprivileged([os.fsdecode(self.root)])
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.decode('utf-8'),
+                         'extscan-cli: cannot read %s: Permission denied\n' % os.fsdecode(self.root))
+        self.assertEqual(result.stdout, b'total\t0\t0\t0\t0 Byte\n')
+
+    def test_past_the_kept_paths_a_last_line_counts_the_rest(self):
+        many = os.path.join(self.root, b'many')
+        os.mkdir(many)
+        for i in range(1005):
+            os.mkdir(os.path.join(many, b'%04d' % i), 0)
+        os.chmod(many, 0o755)
+        result = run_unprivileged([os.fsdecode(self.root)])
+        self.assertEqual(result.returncode, 1)
+        lines = result.stderr.decode('utf-8').splitlines()
+        self.assertEqual(len(lines), 1001)
+        self.assertEqual(lines[-1], 'extscan-cli: 8 more folders could not be read')
+        self.assertTrue(all(line.startswith('extscan-cli: cannot read ') for line in lines[:-1]))
+
+
+class OneFileSystem(Fixture):
+    """A tmpfs mounted below the folder, in a user and mount namespace of the
+    test's own."""
+
+    def scan_with_mount(self, *args):
+        mnt = os.path.join(self.root, b'sub', b'mnt')
+        os.makedirs(mnt, exist_ok=True)
+        script = 'mount -t tmpfs none "$1" && printf 1234 > "$1/on.tmpfs" && shift && exec "$@"'
+        result = subprocess.run(['unshare', '-Urm', 'sh', '-c', script, 'sh', mnt, CLI, '--files']
+                                + list(args) + [self.root], stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, check=False)
+        if result.returncode != 0 and b'extscan-cli' not in result.stderr:
+            self.skipTest('no mount namespace here: %s' % result.stderr.decode(errors='replace'))
+        return result
+
+    def test_other_mounts_are_left_out_only_with_the_option(self):
+        on_tmpfs = '\t%s/sub/mnt/on.tmpfs\t4\t4 Byte' % os.fsdecode(self.root)
+        for args, listed in (([], True), (['-x'], False), (['--one-file-system'], False)):
+            with self.subTest(args=args):
+                result = self.scan_with_mount(*args)
+                self.assertEqual((result.returncode, result.stderr), (0, b''))
+                out = result.stdout.decode('utf-8').splitlines()
+                self.assertEqual(on_tmpfs in out, listed)
+                self.assertEqual(out[-1].split('\t')[2], str(len(FILES) + listed))
 
 
 def main():

@@ -36,7 +36,7 @@ err=$("$CLI" "$tmp/missing" 2>&1 >/dev/null); rc=$?
 check "missing folder exits 1" 1 $rc
 case "$err" in *"$tmp/missing"*) passes=$((passes + 1)) ;; *) fails=$((fails + 1)); echo "FAIL message names the folder: $err" ;; esac
 "$CLI" "$tmp/t/sub/k.dat" >/dev/null 2>&1; check "a file as folder exits 1" 1 $?
-for option in --threads --files --json --suggest; do
+for option in --threads --files --json --suggest --one-file-system; do
   "$CLI" --help | grep -q -- "$option"; check "help describes $option" 0 $?
 done
 
