@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   extscan::TGioProgramLauncher launcher;
   extscan::TSteadyClock clock;
   extscan::TQtClipboard clipboard;
+  extscan::TQtListDialog listDialog;
 
   extscan::TFormEnvironment environment;
   environment.Messages = &messages;
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   environment.Launcher = &launcher;
   environment.Clock = &clock;
   environment.Clipboard = &clipboard;
+  environment.ListDialog = &listDialog;
   environment.WorkbookWriter = [] { return std::make_unique<TXlsxWorkbookWriter>(); };
   // Beside the executable when that can work, else in the user's
   // configuration folder; asked afresh at every access.

@@ -2,7 +2,9 @@
 // test can see every box the user would see and answer every dialog.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -88,6 +90,23 @@ class IClipboard {
  public:
   virtual ~IClipboard() = default;
   virtual void SetText(const QString& text) = 0;
+};
+
+// A list shown to the user in a modal dialog with a Close button: one row
+// per entry, each row with a text per column.
+struct TListRequest {
+  QString Title;
+  QString Heading;  // the text above the list
+  QStringList Columns;
+  QList<QStringList> Rows;
+  QString ListName;  // the list's accessible name and description
+  QString ListDescription;
+};
+
+class IListDialog {
+ public:
+  virtual ~IListDialog() = default;
+  virtual void ShowList(QWidget* parent, const TListRequest& request) = 0;
 };
 
 // A monotonic millisecond counter; it may wrap around at 2^32.

@@ -10,6 +10,7 @@
 
 #include <chrono>
 
+#include "dialogs/ListDialog.h"
 #include "text/Strings.h"
 
 namespace extscan {
@@ -74,6 +75,10 @@ std::optional<QString> TQtSaveDialog::GetSaveFileName(QWidget* parent, const QSt
 }
 
 void TQtClipboard::SetText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+void TQtListDialog::ShowList(QWidget* parent, const TListRequest& request) {
+  TListDialog dialog(request, parent);
+  dialog.exec();
+}
 
 uint32_t TSteadyClock::TickCount() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();

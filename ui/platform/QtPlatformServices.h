@@ -29,6 +29,12 @@ class TQtClipboard : public IClipboard {
   void SetText(const QString& text) override;
 };
 
+// The list in a dialog of its own (TListDialog).
+class TQtListDialog : public IListDialog {
+ public:
+  void ShowList(QWidget* parent, const TListRequest& request) override;
+};
+
 class TSteadyClock : public IClock {
  public:
   uint32_t TickCount() override;

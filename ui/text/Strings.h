@@ -50,6 +50,11 @@ inline constexpr int SNotStoredInLibrary = 65328;
 inline constexpr int SNotLoadedFromLibrary = 65329;
 inline constexpr int SNotExported = 65330;
 inline constexpr int SAndMoreNames = 65331;
+// Summary line after a scan that could not read some folders ("%8.0n"), and
+// the heading of their list: all of them, or ("%s", "%s") the first of all.
+inline constexpr int SUnreadableFolders = 65332;
+inline constexpr int SUnreadableListHeading = 65333;
+inline constexpr int SUnreadableListFirst = 65334;
 
 inline constexpr int SReportProgressTitle = 65340;
 inline constexpr int SReportProgressRows = 65341;  // "%s", "%s": grouped counts
@@ -71,6 +76,9 @@ inline constexpr int SFileListDescription = 65387;
 inline constexpr int SKindQuestion = 65388;
 inline constexpr int SKindWarning = 65389;
 inline constexpr int SKindError = 65390;
+// Accessible name and description of the list of unreadable folders.
+inline constexpr int SUnreadableListName = 65391;
+inline constexpr int SUnreadableListDescription = 65392;
 
 // Suggested file types: the progress dialog while samples are read, and the
 // preview list's description for assistive technology.

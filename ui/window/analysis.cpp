@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 
 #include "dialogs/ScanProgressDialog.h"
@@ -45,6 +46,10 @@ TExtViewForm::TExtViewForm(TFormEnvironment environment, QWidget* parent)
     : QWidget(parent), env_(std::move(environment)) {
   Q_ASSERT(env_.Messages && env_.FolderPicker && env_.SaveDialog && env_.Launcher && env_.Clock);
   Q_ASSERT(env_.SettingsPath);
+  if (!env_.ListDialog) {
+    ownListDialog_ = std::make_unique<TQtListDialog>();
+    env_.ListDialog = ownListDialog_.get();
+  }
   if (!env_.Scan) {
     env_.Scan = [](THDsInfo& catalogue, const std::string& folder, const TScanOptions& options) {
       catalogue.Scan(folder, options);
@@ -236,6 +241,9 @@ bool TExtViewForm::eventFilter(QObject* watched, QEvent* event) {
   // move a cell cursor (TRowListView).
   if (watched == lstExt && event->type() == QEvent::KeyPress)
     lstExtKeyDown(static_cast<QKeyEvent*>(event));
+  if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+      Memo1DblClick(static_cast<QMouseEvent*>(event)))
+    return true;
   return QWidget::eventFilter(watched, event);
 }
 

@@ -25,6 +25,7 @@ class QItemSelection;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
+class QMouseEvent;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
@@ -71,6 +72,8 @@ struct TFormEnvironment {
   // Where the copy commands put their text; the application's clipboard
   // when not set.
   IClipboard* Clipboard = nullptr;
+  // Shows lists such as the unreadable folders; null: the Qt dialog.
+  IListDialog* ListDialog = nullptr;
   // The settings file's path, asked for afresh at every access.
   std::function<QString()> SettingsPath;
   // Titles the standard error boxes.
@@ -164,6 +167,10 @@ class TExtViewForm : public QWidget {
   QAction* aSetExclusion = nullptr;
   QAction* aExportINI = nullptr;
   QAction* aToggleFileExt = nullptr;
+  // Lists the folders the last scan could not read; enabled only when there
+  // were any. Also in Memo1's context menu and on a double click on the
+  // summary line that counts them.
+  QAction* aShowUnreadableFolders = nullptr;
 
   // The context menus of the two lists (right click, the Menu key,
   // Shift+F10) and the commands only they offer.
@@ -224,6 +231,7 @@ class TExtViewForm : public QWidget {
   void aSuggestTypesExecute();
   void aCopyExtExecute();
   void aCopyPathExecute();
+  void aShowUnreadableFoldersExecute();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -281,6 +289,14 @@ class TExtViewForm : public QWidget {
   // The selected file to the role's program, once it is known to exist.
   void OpenSelectedFile(TProgramRole role);
   void AppendToMemo(const QString& text);
+  // Before a scan: the earlier result's unreadable folders are gone. After
+  // it: the summary line that counts the new ones, when there are any.
+  void ForgetUnreadableFolders();
+  void AppendUnreadableLine();
+  // A double click on Memo1: on the line that counts the unreadable folders
+  // it lists them (true); elsewhere it does what it always does (false).
+  bool Memo1DblClick(QMouseEvent* event);
+  void Memo1ContextMenu(const QPoint& pos);
 
   // The frame of both reports: the checks, the wait cursor, the workbook
   // written on a worker thread behind the progress dialog, the hand-off to
@@ -307,6 +323,10 @@ class TExtViewForm : public QWidget {
   // The catalogue index of the group whose files lstSub shows, -1 for none.
   int32_t shownGroup_ = -1;
   bool placed_ = false;
+  // The Memo1 line (block) that counts the current result's unreadable
+  // folders, -1 for none.
+  int unreadableLine_ = -1;
+  std::unique_ptr<IListDialog> ownListDialog_;  // when the environment has none
   bool deferErrors_ = false;
   std::exception_ptr deferredError_;
   std::string folderBytes_;

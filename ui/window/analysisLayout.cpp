@@ -153,6 +153,8 @@ void TExtViewForm::BuildActions() {
        &TExtViewForm::aExportINIExecute},
       {&aToggleFileExt, "aToggleFileExt", "ExtList", QStringLiteral("aToggleFileExt"), nullptr,
        &TExtViewForm::aToggleFileExtExecute},
+      {&aShowUnreadableFolders, "aShowUnreadableFolders", "Main",
+       QStringLiteral("Unreadable Folders"), nullptr, &TExtViewForm::aShowUnreadableFoldersExecute},
   };
   for (const TActionDef& def : defs) {
     auto* action = new QAction(def.Caption, this);
@@ -163,6 +165,7 @@ void TExtViewForm::BuildActions() {
     addAction(action);
     *def.Field = action;
   }
+  aShowUnreadableFolders->setEnabled(false);  // until a scan meets such folders
 }
 
 void TExtViewForm::BuildControls() {
@@ -227,6 +230,9 @@ void TExtViewForm::BuildControls() {
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Describe(Memo1, res::SSummaryName, res::SSummaryDescription);
+  Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Memo1, &QWidget::customContextMenuRequested, this, &TExtViewForm::Memo1ContextMenu);
+  Memo1->viewport()->installEventFilter(this);
   auto* memoLayout = new QVBoxLayout(Panel8);
   memoLayout->setContentsMargins(0, 0, 0, 0);
   memoLayout->addWidget(Memo1);

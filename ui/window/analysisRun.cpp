@@ -41,6 +41,7 @@ void TExtViewForm::aFindExtExecute() {
     const bool hadResult = DsInfo && DsInfo->Count() > 0;
     if (!DsInfo) DsInfo = std::make_unique<THDsInfo>();
     DsInfo->Clear();
+    ForgetUnreadableFolders();
     if (hadResult) ReleaseFreedMemory();
     DsInfo->SetSorted(true);
     const std::string folderBytes = FolderBytes(folder);
@@ -66,6 +67,7 @@ void TExtViewForm::aFindExtExecute() {
                              QString::fromStdString(FormatFileSize(DsInfo->GetTotalSize()))}));
     AppendToMemo(FormatText(LoadStr(res::SElapsed), {static_cast<int64_t>(TickDifference(
                                                         start, env_.Clock->TickCount()))}));
+    AppendUnreadableLine();
     if (cancelled) AppendToMemo(LoadStr(res::SScanCancelled));
     // The settings file holds the folder as one value: a name with a line
     // break, a blank at either end or more than 2,047 bytes would read back as

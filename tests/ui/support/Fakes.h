@@ -105,6 +105,17 @@ class TRecordingLauncher : public IProgramLauncher {
   std::set<TProgramRole> Failing;
 };
 
+// Records every list the window shows, with the wait cursor's state then.
+class TRecordingListDialog : public IListDialog {
+ public:
+  void ShowList(QWidget*, const TListRequest& request) override {
+    Shown.append(request);
+    WaitCursorShown.append(QApplication::overrideCursor() != nullptr);
+  }
+  QList<TListRequest> Shown;
+  QList<bool> WaitCursorShown;
+};
+
 // Gives the scripted readings in turn, then keeps giving the last one.
 class TScriptedClock : public IClock {
  public:
@@ -231,6 +242,7 @@ class TWindowFixture {
     env.Launcher = &Launcher;
     env.Clock = &Clock;
     env.Clipboard = &Clipboard;
+    env.ListDialog = &Lists;
     env.SettingsPath = [this] {
       ++SettingsPathReads;
       return settingsPath_;
@@ -254,6 +266,7 @@ class TWindowFixture {
   TRecordingLauncher Launcher;
   TScriptedClock Clock;
   TRecordingClipboard Clipboard;
+  TRecordingListDialog Lists;
   int ProgressDelayMs = 500;
   TScanFunction Scan;
   TWorkbookWriterFactory WorkbookWriter;   // empty: the real .xlsx writer

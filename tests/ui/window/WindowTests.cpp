@@ -135,6 +135,7 @@ class TestWindow : public QObject {
         {"aSetExclusion", "ExtList", "Exclusion", false, w->btnExclustion},
         {"aExportINI", "Main", "Export INI", false, w->btnExportINI},
         {"aToggleFileExt", "ExtList", "aToggleFileExt", false, nullptr},
+        {"aShowUnreadableFolders", "Main", "Unreadable Folders", false, nullptr},
     };
     // The action table; the context menus hold commands of their own.
     QCOMPARE(w->actions().size(), qsizetype(std::size(cases)));
@@ -145,7 +146,8 @@ class TestWindow : public QObject {
       QCOMPARE(action->property("category").toString(), QLatin1String(c.Category));
       QCOMPARE(!action->icon().isNull(), c.Picture);
       QVERIFY(action->shortcut().isEmpty());
-      QVERIFY(action->isEnabled());
+      // The list of unreadable folders waits for a scan that met some.
+      QCOMPARE(action->isEnabled(), action != w->aShowUnreadableFolders);
       if (c.Button) {
         // The button starts its action.
         QSignalSpy triggered(action, &QAction::triggered);

@@ -1,0 +1,81 @@
+// The folders a scan could not read: the summary line that counts them, and
+// their list (visible name and reason) from a double click on that line or
+// from Memo1's context menu.
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include <cstring>
+
+#include "model/HCoreClasses.h"
+#include "text/DisplayText.h"
+#include "text/NumberFormat.h"
+#include "text/Strings.h"
+#include "text/TextFormat.h"
+#include "window/analysis.h"
+
+namespace extscan {
+
+namespace {
+
+// The reason in the user's language, as the C library words it.
+QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString Grouped(uint64_t n) {
+  return QString::fromStdString(FormatGrouped(static_cast<int64_t>(n)));
+}
+
+}  // namespace
+
+void TExtViewForm::ForgetUnreadableFolders() {
+  unreadableLine_ = -1;
+  aShowUnreadableFolders->setEnabled(false);
+}
+
+void TExtViewForm::AppendUnreadableLine() {
+  const uint64_t count = DsInfo->UnreadableCount();
+  if (count == 0) return;
+  AppendToMemo(FormatText(LoadStr(res::SUnreadableFolders), {static_cast<double>(count)}));
+  unreadableLine_ = Memo1->document()->blockCount() - 1;
+  aShowUnreadableFolders->setEnabled(true);
+}
+
+void TExtViewForm::aShowUnreadableFoldersExecute() {
+  Guarded([this] {
+    if (IsBusy() || !DsInfo || DsInfo->UnreadableCount() == 0) return;
+    const std::vector<TUnreadableFolder>& folders = DsInfo->UnreadableFolders();
+    const uint64_t count = DsInfo->UnreadableCount();
+    TListRequest request;
+    request.Title = QStringLiteral("Unreadable Folders");
+    request.Heading = count > folders.size() ? FormatText(LoadStr(res::SUnreadableListFirst),
+                                                          {Grouped(count), Grouped(folders.size())})
+                                             : LoadStr(res::SUnreadableListHeading);
+    request.Columns = {QStringLiteral("Folder"), QStringLiteral("Reason")};
+    request.ListName = LoadStr(res::SUnreadableListName);
+    request.ListDescription = LoadStr(res::SUnreadableListDescription);
+    request.Rows.reserve(static_cast<qsizetype>(folders.size()));
+    for (const TUnreadableFolder& folder : folders)
+      request.Rows.append({VisibleName(folder.Path), ErrorText(folder.Error)});
+    env_.ListDialog->ShowList(this, request);
+  });
+}
+
+bool TExtViewForm::Memo1DblClick(QMouseEvent* event) {
+  if (unreadableLine_ < 0 || event->button() != Qt::LeftButton) return false;
+  if (Memo1->cursorForPosition(event->position().toPoint()).blockNumber() != unreadableLine_)
+    return false;
+  aShowUnreadableFolders->trigger();  // does nothing while the action is disabled
+  return true;
+}
+
+void TExtViewForm::Memo1ContextMenu(const QPoint& pos) {
+  QMenu* menu = Memo1->createStandardContextMenu();
+  menu->setObjectName(QStringLiteral("Memo1Menu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addSeparator();
+  menu->addAction(aShowUnreadableFolders);
+  menu->popup(Memo1->viewport()->mapToGlobal(pos));
+}
+
+}  // namespace extscan
