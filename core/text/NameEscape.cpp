@@ -6,16 +6,6 @@ namespace extscan {
 
 namespace {
 
-// Characters that are invisible, control a terminal or move the text around
-// them (ASCII ones are decided by the caller).
-bool NeedsEscape(char32_t c) {
-  return (c >= 0x7F && c < 0xA0)                       // DEL, C1
-         || c == 0x2028 || c == 0x2029                 // line and paragraph separators
-         || c == 0x061C || c == 0x200E || c == 0x200F  // bidirectional marks
-         || (c >= 0x202A && c <= 0x202E)               // embeddings and overrides
-         || (c >= 0x2066 && c <= 0x2069);              // isolates
-}
-
 void AppendHex(std::string& Out, std::string_view Bytes) {
   static const char kHex[] = "0123456789ABCDEF";
   for (const char ch : Bytes) {
@@ -27,6 +17,14 @@ void AppendHex(std::string& Out, std::string_view Bytes) {
 }
 
 }  // namespace
+
+bool IsHiddenCharacter(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0)           // C0, DEL, C1
+         || c == 0x2028 || c == 0x2029                 // line and paragraph separators
+         || c == 0x061C || c == 0x200E || c == 0x200F  // bidirectional marks
+         || (c >= 0x202A && c <= 0x202E)               // embeddings and overrides
+         || (c >= 0x2066 && c <= 0x2069);              // isolates
+}
 
 void AppendEscapedName(std::string& Out, std::string_view Bytes) {
   const size_t n = Bytes.size();
@@ -61,7 +59,7 @@ void AppendEscapedName(std::string& Out, std::string_view Bytes) {
     if (length == 0) {
       AppendHex(Out, Bytes.substr(i, 1));
       ++i;
-    } else if (code < 0x20 || NeedsEscape(code)) {
+    } else if (IsHiddenCharacter(code)) {
       AppendHex(Out, Bytes.substr(i, length));
       i += length;
     } else {

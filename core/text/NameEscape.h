@@ -20,6 +20,10 @@
 namespace extscan {
 
 void AppendEscapedName(std::string& Out, std::string_view Bytes);
+// The characters above that are never written as themselves: the control
+// characters (C0, DEL, C1), the line and paragraph separators and the
+// bidirectional formatting characters.
+bool IsHiddenCharacter(char32_t Code);
 std::string EscapedName(std::string_view Bytes);
 
 }  // namespace extscan

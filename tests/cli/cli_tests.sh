@@ -111,6 +111,14 @@ done
 printf '%s\n' "$got" | LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]'; check "no control byte in the output" 1 $?
 printf '%s\n' "$got" | grep -qF $'\xe2\x80\xae'; check "no bidirectional override in the output" 1 $?
 printf '%s\n' "$got" | grep -qF $'\xc2\x9b'; check "no C1 control in the output" 1 $?
+# The JSON lines write them as \uXXXX: the same names read back, nothing raw.
+got=$("$CLI" --json --files "$tmp/ctl")
+printf '%s\n' "$got" | grep -qF '"path":"'"$tmp"'/ctl/evil\u202etxt.exe"'; check "json: override as \\u202e" 0 $?
+printf '%s\n' "$got" | grep -qF '"path":"'"$tmp"'/ctl/csi\u009b31m\u007f.ext\u001b"'; check "json: C1, DEL and ESC as \\u" 0 $?
+printf '%s\n' "$got" | LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]\|\xe2\x80\xae\|\xc2\x9b'; check "json: no control in the output" 1 $?
+check "json: the names read back" "$(cd "$tmp/ctl" && python3 -c 'import os; print(sorted(os.fsencode(n) for n in os.listdir(".")))')" \
+  "$(printf '%s\n' "$got" | python3 -c 'import sys, json, os
+print(sorted(os.fsencode(os.path.basename(o["path"])) for o in map(json.loads, sys.stdin) if o["kind"] == "file"))')"
 
 # A failed write of the output exits 1, so that a truncated listing is never
 # taken for a whole one; also when the listing is far larger than any buffer.
