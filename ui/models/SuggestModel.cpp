@@ -36,7 +36,8 @@ TSuggestListModel::TSuggestListModel(std::vector<TGroupSuggestion> suggestions,
 std::vector<TGroupWord> TSuggestListModel::TickedWords() const {
   std::vector<const TRow*> ticked;
   for (const TRow& row : rows_)
-    if (row.Ticked && CanApplySuggestion(row.Suggestion.Suggestion)) ticked.push_back(&row);
+    if (row.Ticked && row.Group >= 0 && CanApplySuggestion(row.Suggestion.Suggestion))
+      ticked.push_back(&row);
   std::sort(ticked.begin(), ticked.end(),
             [](const TRow* a, const TRow* b) { return a->Arrival < b->Arrival; });
   std::vector<TGroupWord> words;

@@ -131,7 +131,9 @@ TEST_F(SuggestReason, SaysWhatDecided) {
     SCOPED_TRACE(c.Samples);
     std::string expected = c.Reason;
     for (int i = 0; i < 4; ++i) {
-      const std::string mark = "<" + std::to_string(i) + ">";
+      std::string mark(1, '<');
+      mark += std::to_string(i);
+      mark += '>';
       if (const size_t at = expected.find(mark); at != std::string::npos)
         expected.replace(at, mark.size(), Path(i));
     }

@@ -244,6 +244,30 @@ class TestSuggest : public QObject {
     QVERIFY(t.fx.Messages.Shown.isEmpty());
   }
 
+  // Every row has a word and none is selected: nothing is read, and the
+  // preview says so with an empty list.
+  void nothingToSuggest() {
+    TWindow t;
+    THeldSuggest suggest;
+    suggest.Release = true;
+    t.fx.Suggest = suggest.Function();
+    int rows = -1;
+    t.onPreview = [&](TSuggestDialog& dialog) {
+      rows = dialog.Model()->rowCount();
+      return true;
+    };
+    t.Run();
+    t.w->lstExt->selectAll();
+    t.w->aSetIGNORE->trigger();
+    t.w->lstExt->clearSelection();
+    const QByteArray settings = t.fx.ReadSettings();
+    t.w->aSuggestTypes->trigger();
+    QCOMPARE(rows, 0);
+    QVERIFY(suggest.Asked.empty());
+    QCOMPARE(t.fx.ReadSettings(), settings);
+    QVERIFY(t.fx.Messages.Shown.isEmpty());
+  }
+
   void selectedRowsWhateverTheirWordAndTheirDefaultTicks() {
     TWindow t;
     std::vector<TPreviewRow> rows;
