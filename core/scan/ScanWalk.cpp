@@ -28,31 +28,21 @@ struct TLinuxDirent64 {
   char d_name[];
 };
 
-// Folders of more entries than this have their stats shared out in chunks of this size.
-constexpr uint32_t kStatChunk = 1024;
 // Subfolders whose path may reach this length are opened relative to their
 // parent, whatever the descriptors (the kernel refuses paths of PATH_MAX bytes).
 constexpr uint32_t kPathLimit = 3072;
 constexpr uint32_t kMaxNameBytes = 256;  // a name and the "/" after it
-// While the walk has fewer folders open than this share of the open-files
-// limit, folders stay open for their subfolders, which are opened relative to them.
+// Up to this share of the open-files limit, folders stay open for their
+// subfolders, which are then opened relative to them; beyond, by path.
 constexpr rlim_t kOpenBudgetDivisor = 4;
 // The listing buffer: its first size, and the room left before it is doubled.
 constexpr size_t kListingStart = 256u << 10;
 constexpr size_t kListingMinRoom = 64u << 10;
-// An open that fails for want of descriptors is retried this often, this many
-// microseconds apart: the other workers are closing theirs.
+// An open that fails for want of descriptors is retried this many microseconds
+// apart, and given up after this many tries during which no folder was closed.
 constexpr int kOpenRetries = 2000;
 constexpr useconds_t kOpenRetryPause = 500;
 constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-
-TFd OpenSubfolder(int ParentFd, const char* Name) {
-  for (int attempt = 0;; ++attempt) {
-    const int fd = openat(ParentFd, Name, kFolderOpenFlags);
-    if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || attempt == kOpenRetries) return TFd(fd);
-    usleep(kOpenRetryPause);
-  }
-}
 
 bool IsDotOrDotDot(const char* Name) {
   return Name[0] == '.' && (Name[1] == '\0' || (Name[1] == '.' && Name[2] == '\0'));
@@ -95,18 +85,27 @@ class TScanWalk::TFolderHold {
   TScanNode* node_;
 };
 
-TScanWalk::TScanWalk(int Threads, std::string_view Mask, const TScanOptions& Options,
+TScanWalk::TScanWalk(std::string_view Mask, const TScanOptions& Options, TFsClass RootClass,
                      const Collator* SortKeysBy)
-    : workers_(static_cast<size_t>(std::max(1, Threads))),
-      options_(Options),
-      sortKeysBy_(SortKeysBy) {
+    : options_(Options), sortKeysBy_(SortKeysBy), rootClass_(RootClass) {
   matchAll_ = Mask.empty() || Mask == "*" || Mask == "*.*";
-  struct rlimit rl;
-  if (getrlimit(RLIMIT_NOFILE, &rl) == 0)
-    openBudget_ = rl.rlim_cur == RLIM_INFINITY
-                      ? SIZE_MAX
-                      : static_cast<size_t>(rl.rlim_cur / kOpenBudgetDivisor);
   if (!matchAll_) mask_ = std::string(Mask);
+  struct rlimit rl;
+  if (getrlimit(RLIMIT_NOFILE, &rl) == 0) {
+    openFilesLimit_ = rl.rlim_cur == RLIM_INFINITY ? UINT64_MAX : rl.rlim_cur;
+    openBudget_ =
+        static_cast<size_t>(std::min<uint64_t>(openFilesLimit_ / kOpenBudgetDivisor, SIZE_MAX));
+  }
+  cores_ = AvailableCpus();
+  // Room for every worker the walk may start; those it does not start are
+  // dropped when it ends.
+  const size_t most = Options.Threads > 0
+                          ? static_cast<size_t>(std::min(Options.Threads, kMaxWorkers))
+                          : static_cast<size_t>(WorkerCap(openFilesLimit_));
+  workers_.resize(std::max<size_t>(1, most));
+  meters_ = std::make_unique<TWorkerMeter[]>(workers_.size());
+  statChunk_.store(RootClass == TFsClass::Slow ? kMinStatChunk : kMaxStatChunk,
+                   std::memory_order_relaxed);
 }
 
 TScanWalk::~TScanWalk() { DestroyNodes(); }
@@ -129,18 +128,7 @@ TScanNode* TScanWalk::MakeRoot(THScanDir* Dir, TFd Fd, const struct stat& St) {
   root_->Fd = std::move(Fd);
   root_->Dev = St.st_dev;
   root_->Ino = St.st_ino;
-  openFolders_.store(1, std::memory_order_relaxed);
   return root_;
-}
-
-void TScanWalk::Run() {
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    stack_.push_back(TTask{root_, 0, 0, false});
-  }
-  // A worker whose thread could not be started finds the walk over and returns.
-  RunShares(workers_.size(), [this](size_t w) { Loop(w); });
-  for (TScanWorker& wk : workers_) std::vector<char>().swap(wk.Listing);  // room for the merge
 }
 
 bool TScanWalk::Cancelled() const {
@@ -149,14 +137,27 @@ bool TScanWalk::Cancelled() const {
 }
 
 void TScanWalk::Loop(size_t W) {
+  TWorkerMeter& meter = meters_[W];
   for (;;) {
     TTask task;
     {
       std::unique_lock<std::mutex> lock(mu_);
-      cv_.wait(lock, [this] { return !stack_.empty() || done_; });
+      if (stack_.empty() && !done_) {
+        meter.IdleBegins();
+        cv_.wait(lock, [this] { return !stack_.empty() || done_; });
+        meter.IdleEnds();
+      }
       if (stack_.empty()) return;
       task = stack_.back();
       stack_.pop_back();
+      // A chunk handed out when entries were cheaper: the rest goes back.
+      const uint32_t chunk = statChunk_.load(std::memory_order_relaxed);
+      if (task.StatOnly && task.End - task.Begin > chunk) {
+        task.Node->Refs.fetch_add(1, std::memory_order_relaxed);
+        stack_.push_back(TTask{task.Node, task.Begin + chunk, task.End, true});
+        task.End = task.Begin + chunk;
+        cv_.notify_one();
+      }
       ++active_;
     }
     RunTask(W, task);
@@ -165,6 +166,7 @@ void TScanWalk::Loop(size_t W) {
     if (active_ == 0 && stack_.empty()) {
       done_ = true;
       cv_.notify_all();
+      finished_.notify_all();
     }
   }
 }
@@ -173,7 +175,7 @@ void TScanWalk::RunTask(size_t W, const TTask& Task) {
   try {
     if (Task.StatOnly) {
       TFolderHold hold(*this, Task.Node);
-      if (!Cancelled()) StatRange(Task.Node, Task.Begin, Task.End);
+      if (!Cancelled()) StatRange(W, Task.Node, Task.Begin, Task.End);
     } else {
       ListFolder(W, Task.Node);
     }
@@ -193,7 +195,8 @@ void TScanWalk::Release(TScanNode* Node) {
 void TScanWalk::CloseFolder(TScanNode* Node) {
   if (!Node->Fd.IsOpen()) return;
   Node->Fd.Close();
-  openFolders_.fetch_sub(1, std::memory_order_relaxed);
+  if (Node->HoldsForChildren) holders_.fetch_sub(1, std::memory_order_relaxed);
+  closes_.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool TScanWalk::Matches(const char* Name) const {
@@ -218,8 +221,10 @@ void TScanWalk::ListFolder(size_t W, TScanNode* Node) {
   const TListed listed = FileEntries(W, Node, used);
   if (options_.Progress)
     options_.Progress->Files.fetch_add(listed.Files, std::memory_order_relaxed);
-  HandOut(Node, listed);
-  if (!Cancelled()) StatRange(Node, 0, std::min(listed.Files, kStatChunk));
+  meters_[W].AddEntries(1);
+  const uint32_t chunk = statChunk_.load(std::memory_order_relaxed);
+  HandOut(Node, listed, chunk);
+  if (!Cancelled()) StatRange(W, Node, 0, std::min(listed.Files, chunk));
 }
 
 // Opens a subfolder, relative to its parent (no lookup of the path's other
@@ -259,7 +264,6 @@ bool TScanWalk::OpenFolder(TScanWorker& Wk, TScanNode* Node) {
     Node->Fd.Close();
     return false;
   }
-  openFolders_.fetch_add(1, std::memory_order_relaxed);
   return true;
 }
 
@@ -271,6 +275,27 @@ bool TScanWalk::EntersFileSystem(const TScanNode* Node) {
   return kind != TFsKind::Pseudo;
 }
 
+// An open that fails for want of descriptors waits for the other workers to
+// close theirs: it gives up only when no folder was closed for kOpenRetries
+// pauses (the descriptors are all held elsewhere).
+TFd TScanWalk::OpenSubfolder(int ParentFd, const char* Name) {
+  uint64_t seen = closes_.load(std::memory_order_relaxed);
+  for (int still = 0;;) {
+    const int fd = openat(ParentFd, Name, kFolderOpenFlags);
+    if (fd >= 0 || (errno != EMFILE && errno != ENFILE)) return TFd(fd);
+    const int error = errno;
+    const uint64_t now = closes_.load(std::memory_order_relaxed);
+    if (now != seen) {
+      seen = now;
+      still = 0;
+    } else if (++still == kOpenRetries) {
+      errno = error;
+      return TFd();
+    }
+    usleep(kOpenRetryPause);
+  }
+}
+
 bool TScanWalk::IsOwnAncestor(const TScanNode* Node) {
   for (const TScanNode* a = Node->Parent; a; a = a->Parent)
     if (a->Dev == Node->Dev && a->Ino == Node->Ino) return true;
@@ -280,12 +305,12 @@ bool TScanWalk::IsOwnAncestor(const TScanNode* Node) {
 // Reads the whole listing into the worker's buffer; returns the bytes used.
 // A listing that fails midway ends there, and the folder counts as unreadable.
 size_t TScanWalk::ReadListing(TScanWorker& Wk, TScanNode* Node) {
-  std::vector<char>& buf = Wk.Listing;
-  if (buf.size() < kListingStart) buf.resize(kListingStart);
+  TListingBuffer& buf = Wk.Listing;
+  if (buf.Size < kListingStart) buf.Grow(kListingStart, 0);
   size_t used = 0;
   for (;;) {
-    if (buf.size() - used < kListingMinRoom) buf.resize(buf.size() * 2);
-    const long n = syscall(SYS_getdents64, Node->Fd.Get(), buf.data() + used, buf.size() - used);
+    if (buf.Size - used < kListingMinRoom) buf.Grow(buf.Size * 2, used);
+    const long n = syscall(SYS_getdents64, Node->Fd.Get(), buf.Data.get() + used, buf.Size - used);
     if (n < 0) Node->Error = errno;
     if (n <= 0) break;
     used += static_cast<size_t>(n);
@@ -297,7 +322,7 @@ size_t TScanWalk::ReadListing(TScanWorker& Wk, TScanNode* Node) {
 // listing. The number of non-folder records sizes the arrays first.
 TScanWalk::TListed TScanWalk::FileEntries(size_t W, TScanNode* Node, size_t Used) {
   TScanWorker& wk = workers_[W];
-  const char* buf = wk.Listing.data();
+  const char* buf = wk.Listing.Data.get();
   uint32_t capacity = 0;
   size_t nameBytes = 0;  // of the non-folder records: sizes the names chunk
   for (size_t off = 0; off < Used;) {
@@ -371,16 +396,25 @@ void TScanWalk::AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
 }
 
 // Puts the subfolders and the stat chunks beyond the first on the shared stack.
-void TScanWalk::HandOut(TScanNode* Node, const TListed& Listed) {
+void TScanWalk::HandOut(TScanNode* Node, const TListed& Listed, uint32_t Chunk) {
   const uint32_t count = Listed.Files;
-  const uint32_t chunks = count > kStatChunk ? (count + kStatChunk - 1) / kStatChunk : 1;
+  const uint32_t chunks = count > Chunk ? (count + Chunk - 1) / Chunk : 1;
   const uint32_t added = Listed.Subfolders + chunks - 1;
   if (added == 0) return;
-  // The folder stays open for its stat chunks and its subfolders, opened relative to it.
-  Node->Refs.fetch_add(static_cast<int>(Listed.Subfolders + chunks - 1), std::memory_order_relaxed);
+  // The folder stays open for its stat chunks, and for its subfolders as long
+  // as fewer folders than the budget are kept open that way (or where the
+  // subfolders' paths get too long to be opened by path).
+  if (Listed.Subfolders > 0) {
+    Node->HoldsForChildren = holders_.fetch_add(1, std::memory_order_relaxed) < openBudget_;
+    if (!Node->HoldsForChildren) holders_.fetch_sub(1, std::memory_order_relaxed);
+  }
+  Node->ChildrenViaParent =
+      Node->HoldsForChildren || Node->Dir->PrefixLen + kMaxNameBytes >= kPathLimit;
+  const uint32_t holders = Node->ChildrenViaParent ? Listed.Subfolders : 0;
+  Node->Refs.fetch_add(static_cast<int>(holders + chunks - 1), std::memory_order_relaxed);
   std::lock_guard<std::mutex> lock(mu_);
   for (uint32_t c = chunks - 1; c >= 1; --c)
-    stack_.push_back(TTask{Node, c * kStatChunk, std::min(count, (c + 1) * kStatChunk), true});
+    stack_.push_back(TTask{Node, c * Chunk, std::min(count, (c + 1) * Chunk), true});
   // Reverse order, so the first subfolder is taken next (depth-first locality).
   const size_t base = stack_.size();
   for (TScanNode* ch = Node->FirstChild; ch; ch = ch->Next)
@@ -392,9 +426,11 @@ void TScanWalk::HandOut(TScanNode* Node, const TListed& Listed) {
     for (uint32_t k = 0; k < added; ++k) cv_.notify_one();
 }
 
-void TScanWalk::StatRange(TScanNode* Node, uint32_t Begin, uint32_t End) {
+void TScanWalk::StatRange(size_t W, TScanNode* Node, uint32_t Begin, uint32_t End) {
+  TWorkerMeter& meter = meters_[W];
   struct stat st;
   for (uint32_t i = Begin; i < End; ++i) {
+    meter.AddEntries(1);
     THFileItem& item = Node->Items[i];
     if (item.IsFiled()) continue;  // stat'ed while listing
     const int got = StatEntry(Node->Fd.Get(), item.Name().data(), st);
@@ -405,6 +441,14 @@ void TScanWalk::StatRange(TScanNode* Node, uint32_t Begin, uint32_t End) {
       Fill(item, st);
     }
   }
+}
+
+void TListingBuffer::Grow(size_t NewSize, size_t Keep) {
+  // Not zeroed: the pages the kernel never writes to are never touched.
+  std::unique_ptr<char[]> bigger(new char[NewSize]);
+  if (Keep) std::memcpy(bigger.get(), Data.get(), Keep);
+  Data = std::move(bigger);
+  Size = NewSize;
 }
 
 }  // namespace extscan

@@ -14,14 +14,18 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "model/HCoreClasses.h"
 #include "scan/KeyGroups.h"
 #include "scan/KeyTable.h"
+#include "scan/WorkerMeter.h"
+#include "scan/WorkerPolicy.h"
 #include "sys/FileDescriptor.h"
 
 namespace extscan {
@@ -43,6 +47,7 @@ struct TScanNode {
   int Error = 0;  // errno when the folder could not be opened or listed
   uint16_t Worker = 0;
   bool ChildrenViaParent = true;  // the subfolders are opened relative to this folder
+  bool HoldsForChildren = false;  // ... and it counts among the walk's holders
   bool WideKeySlots = false;  // 32-bit key ids (the worker may pass 65,535 keys in this listing)
   TFd Fd;
   std::atomic<int> Refs{0};  // the folder stays open while a task still needs it
@@ -59,20 +64,33 @@ struct TScanNode {
   }
 };
 
+// The getdents64 buffer of a worker.
+struct TListingBuffer {
+  std::unique_ptr<char[]> Data;
+  size_t Size = 0;
+  void Grow(size_t NewSize, size_t Keep);  // keeps the first Keep bytes
+  void Free() {
+    Data.reset();
+    Size = 0;
+  }
+};
+
 // What one worker thread builds.
 struct TScanWorker {
   THFileStore Store;    // entries, names, folders: handed to the catalogue
   THFileStore Scratch;  // nodes and key ids: dropped after the merge
   TKeyTable Keys;
-  TSortKeys SortKeys;         // by key id, when the walk was asked to make them
-  std::vector<char> Listing;  // the getdents64 buffer
-  std::string Text;           // path and key buffer
+  TSortKeys SortKeys;  // by key id, when the walk was asked to make them
+  TListingBuffer Listing;
+  std::string Text;  // path and key buffer
 };
 
 class TScanWalk {
  public:
   // With SortKeysBy, every walker makes the sort key of each new key it meets.
-  TScanWalk(int Threads, std::string_view Mask, const TScanOptions& Options,
+  // Options.Threads > 0 fixes the worker count; 0 lets the worker policy
+  // choose it, starting from the class of the root's file system.
+  TScanWalk(std::string_view Mask, const TScanOptions& Options, TFsClass RootClass,
             const Collator* SortKeysBy = nullptr);
   ~TScanWalk();  // destroys the nodes (and closes any folder still open)
   TScanWalk(const TScanWalk&) = delete;
@@ -81,6 +99,8 @@ class TScanWalk {
   // The root folder, already open.
   TScanNode* MakeRoot(THScanDir* Dir, TFd Fd, const struct stat& St);
   // Walks the whole tree from the root; returns when every worker is done.
+  // The calling thread starts the workers and, while they run, looks at them
+  // every period and follows the worker policy.
   void Run();
 
   TScanNode* Root() const { return root_; }
@@ -113,6 +133,7 @@ class TScanWalk {
   // The steps of one folder task.
   void ListFolder(size_t W, TScanNode* Node);
   bool OpenFolder(TScanWorker& Wk, TScanNode* Node);
+  TFd OpenSubfolder(int ParentFd, const char* Name);
   bool EntersFileSystem(const TScanNode* Node);
   static bool IsOwnAncestor(const TScanNode* Node);
   size_t ReadListing(TScanWorker& Wk, TScanNode* Node);
@@ -120,8 +141,12 @@ class TScanWalk {
   void AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view Name, TListed& Listed);
   void AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name, const struct stat* St,
                TListed& Listed);
-  void HandOut(TScanNode* Node, const TListed& Listed);
-  void StatRange(TScanNode* Node, uint32_t Begin, uint32_t End);
+  void HandOut(TScanNode* Node, const TListed& Listed, uint32_t Chunk);
+  void StatRange(size_t W, TScanNode* Node, uint32_t Begin, uint32_t End);
+
+  // The threads (ScanThreads.cpp).
+  bool StartWorkers(std::vector<std::thread>& Threads, size_t Count);
+  void Steer(std::vector<std::thread>& Threads);
 
   bool Matches(const char* Name) const;
   void DestroyNodes();
@@ -133,14 +158,22 @@ class TScanWalk {
   std::string mask_;
   TScanNode* root_ = nullptr;
   std::mutex mu_;
-  std::condition_variable cv_;
+  std::condition_variable cv_;        // work on the stack, or the walk is over
+  std::condition_variable finished_;  // the walk is over (for the steering thread)
   std::vector<TTask> stack_;
   size_t active_ = 0;
   bool done_ = false;
   std::atomic<bool> failed_{false};
   std::atomic<bool> remoteMet_{false};
-  std::atomic<size_t> openFolders_{0};  // folders the walk holds open
-  size_t openBudget_ = 256;             // a folder below the root is on a network or FUSE mount
+  std::atomic<size_t> holders_{0};   // folders kept open for their subfolders
+  std::atomic<uint64_t> closes_{0};  // folders closed so far
+  size_t openBudget_ = 256;
+  uint64_t openFilesLimit_ = 1024;
+  int cores_ = 1;
+  TFsClass rootClass_ = TFsClass::Local;
+  std::unique_ptr<TWorkerMeter[]> meters_;  // one per worker
+  std::atomic<uint32_t> statChunk_{
+      kMaxStatChunk};  // a folder below the root is on a network or FUSE mount
   std::exception_ptr error_;
 };
 

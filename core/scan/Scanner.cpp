@@ -8,6 +8,7 @@
 
 #include "model/HCoreClasses.h"
 #include "scan/DescriptorLimit.h"
+#include "scan/FileSystemKind.h"
 #include "scan/ScanMerge.h"
 #include "scan/ScanWalk.h"
 #include "sys/FileDescriptor.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-// More threads than this do not make a walk faster, only its memory bigger.
-constexpr int kMaxWalkThreads = 256;
 // The merge cuts the walk order into at most this many shares.
 constexpr int kMaxMergeShares = 64;
 
@@ -55,19 +54,23 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
   }
 
   const extscan::TDescriptorLimitRaise raise;
-  const int threads =
-      std::min(Options.Threads > 0 ? Options.Threads : extscan::AvailableCpus(), kMaxWalkThreads);
+  // The merge is work for the CPUs: as many shares as cores (or as the fixed count).
+  const int mergeShares =
+      std::min(Options.Threads > 0 ? Options.Threads : extscan::AvailableCpus(), kMaxMergeShares);
+  const extscan::TFsClass rootClass =
+      extscan::FileSystemKind(fd.Get(), st.st_dev) == extscan::TFsKind::Remote
+          ? extscan::TFsClass::Slow
+          : extscan::TFsClass::Local;
   // Into an empty sorted catalogue with its own order the groups come from one
   // sort of the keys, for which the walkers make the sort keys as they go.
   const bool oneSort = Sorted && Count() == 0 && Duplicates == 0 && KeepsDefaultOrder();
-  extscan::TScanWalk walk(threads, Mask, Options,
+  extscan::TScanWalk walk(Mask, Options, rootClass,
                           oneSort ? &extscan::DefaultCollator(CaseSensitive) : nullptr);
   walk.MakeRoot(store_.AddFolder(aFolder), std::move(fd), st);
   walk.Run();
   // The catalogue owns the entries from here on, also if the merge fails.
   for (extscan::TScanWorker& wk : walk.Workers()) store_.Absorb(std::move(wk.Store));
-  extscan::MergeWalk(*this, walk.Root(), walk.Workers(), std::min(threads, kMaxMergeShares),
-                     oneSort);
+  extscan::MergeWalk(*this, walk.Root(), walk.Workers(), mergeShares, oneSort);
   NoteUnreadable(*this, walk.Root());
   if (walk.Error()) std::rethrow_exception(walk.Error());
 }

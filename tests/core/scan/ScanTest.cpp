@@ -287,7 +287,7 @@ TEST(Scan, ParallelWalkEqualsTheSequentialDepthFirstWalk) {
   BuildOrderTree(t);
   const Flat expected = Reference(t.Root());
   ASSERT_GT(expected.exts.size(), 5u);
-  for (int threads : {1, 2, 3, 8, 32}) {
+  for (int threads : {1, 2, 3, 8, 32, 0}) {  // 0: as many as the worker policy chooses
     const Flat got = ScanWith(t.Root(), threads);
     EXPECT_TRUE(got == expected) << threads << " threads\n"
                                  << Describe(got) << "---\n"

@@ -1,0 +1,196 @@
+// The walk's worker count and stat chunk: where a walk starts, when it
+// doubles, when it stops growing, the caps, and the chunk for a given cost of
+// one entry.
+#include "scan/WorkerPolicy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace extscan::test {
+namespace {
+
+TEST(WorkerPolicy, StartsAtTheCoresAndHigherOnSlowFileSystems) {
+  struct Case {
+    TFsClass Class;
+    int Cores;
+    uint64_t Limit;
+    int Start;
+  };
+  const Case cases[] = {
+      {TFsClass::Local, 15, 1 << 20, 15},  {TFsClass::Local, 1, 1 << 20, 1},
+      {TFsClass::Local, 0, 1 << 20, 1},    {TFsClass::Slow, 15, 1 << 20, 120},
+      {TFsClass::Slow, 2, 1 << 20, 16},    {TFsClass::Slow, 1, 1 << 20, 8},
+      {TFsClass::Slow, 32, 1 << 20, 128},  {TFsClass::Slow, 200, 1 << 20, 200},
+      {TFsClass::Slow, 400, 1 << 20, 256},  // the cap
+      {TFsClass::Slow, 15, 100, 50},        // half the open-files limit
+      {TFsClass::Local, 15, 20, 10},       {TFsClass::Local, 4, 1, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StartWorkers(c.Class, c.Cores, c.Limit), c.Start)
+        << static_cast<int>(c.Class) << " " << c.Cores << " cores, limit " << c.Limit;
+}
+
+TEST(WorkerPolicy, StatChunkIsAbout25MillisecondsOfWork) {
+  const std::pair<double, uint32_t> cases[] = {
+      {0, 1024},      // nothing measured: the largest
+      {1e-6, 1024},   // warm cache
+      {20e-6, 1024},  // 25 ms / 20 us = 1,250: capped
+      {100e-6, 250},  // a cold disk
+      {390e-6, 64},   // 64.1
+      {1e-3, 64},     // 25: at least 64
+      {2.2e-3, 64},   // FUSE at 1 ms a request
+      {24.4140625e-6, 1024},
+      {25e-6, 1000},
+  };
+  for (const auto& [seconds, chunk] : cases) EXPECT_EQ(StatChunkFor(seconds), chunk) << seconds;
+}
+
+// Successive looks at a walk: each case is the sample handed in and the step
+// expected back.
+TEST(WorkerPolicy, DoublesWhileBlockedWithWorkWaitingAndStopsWhenTheGainIsSmall) {
+  TWorkerSample base;
+  base.Class = TFsClass::Local;
+  base.Workers = 15;
+  base.Cores = 15;
+  base.OpenFilesLimit = 1 << 20;
+  base.Rate = 500000;
+  base.SecondsPerEntry = 10e-6;
+  struct Case {
+    const char* What;
+    TWorkerSample Sample;
+    int Workers;
+    bool Growing;
+    bool Doubled;
+  };
+  auto with = [&](auto change) {
+    TWorkerSample s = base;
+    change(s);
+    return s;
+  };
+  const Case cases[] = {
+      {"warm: busy on the CPU", with([](TWorkerSample& s) {
+         s.BlockedShare = 0.05;
+         s.WorkWaits = true;
+       }),
+       15, true, false},
+      {"cold: mostly blocked, folders wait", with([](TWorkerSample& s) {
+         s.BlockedShare = 0.8;
+         s.WorkWaits = true;
+       }),
+       30, true, true},
+      {"blocked 70% of the time", with([](TWorkerSample& s) {
+         s.BlockedShare = 0.7;
+         s.WorkWaits = true;
+       }),
+       30, true, true},
+      {"blocked half of the time: locks, page faults, not worth more workers",
+       with([](TWorkerSample& s) {
+         s.BlockedShare = 0.5;
+         s.WorkWaits = true;
+       }),
+       15, true, false},
+      {"blocked, but nothing waits for a worker", with([](TWorkerSample& s) {
+         s.BlockedShare = 0.9;
+         s.WorkWaits = false;
+       }),
+       15, true, false},
+      {"the doubling gained 5%: stop", with([](TWorkerSample& s) {
+         s.Workers = 30;
+         s.BlockedShare = 0.95;
+         s.WorkWaits = true;
+         s.RateBeforeStep = 476000;
+       }),
+       30, false, false},
+      {"the doubling gained 40%: again", with([](TWorkerSample& s) {
+         s.Workers = 30;
+         s.BlockedShare = 0.95;
+         s.WorkWaits = true;
+         s.RateBeforeStep = 357000;
+       }),
+       60, true, true},
+      {"the rate fell after the doubling: stop", with([](TWorkerSample& s) {
+         s.Workers = 30;
+         s.BlockedShare = 0.95;
+         s.WorkWaits = true;
+         s.RateBeforeStep = 600000;
+       }),
+       30, false, false},
+      {"stopped before: stays stopped", with([](TWorkerSample& s) {
+         s.Workers = 30;
+         s.Growing = false;
+         s.BlockedShare = 0.95;
+         s.WorkWaits = true;
+       }),
+       30, false, false},
+      {"the cap of 256", with([](TWorkerSample& s) {
+         s.Workers = 240;
+         s.BlockedShare = 0.95;
+         s.WorkWaits = true;
+       }),
+       256, true, true},
+      {"at the cap", with([](TWorkerSample& s) {
+         s.Workers = 256;
+         s.BlockedShare = 0.95;
+         s.WorkWaits = true;
+       }),
+       256, true, false},
+      {"half the open-files limit", with([](TWorkerSample& s) {
+         s.OpenFilesLimit = 64;
+         s.Workers = 30;
+         s.BlockedShare = 0.95;
+         s.WorkWaits = true;
+       }),
+       32, true, true},
+      {"a fixed count stays", with([](TWorkerSample& s) {
+         s.Fixed = true;
+         s.BlockedShare = 0.95;
+         s.WorkWaits = true;
+       }),
+       15, true, false},
+      {"a slow file system met below a local root", with([](TWorkerSample& s) {
+         s.Class = TFsClass::Slow;
+         s.BlockedShare = 0.95;
+         s.WorkWaits = true;
+       }),
+       120, true, false},
+      {"on a slow file system the doubling goes on from its start", with([](TWorkerSample& s) {
+         s.Class = TFsClass::Slow;
+         s.Workers = 120;
+         s.BlockedShare = 0.95;
+         s.WorkWaits = true;
+       }),
+       240, true, true},
+      {"a fixed count on a slow file system stays", with([](TWorkerSample& s) {
+         s.Class = TFsClass::Slow;
+         s.Fixed = true;
+       }),
+       15, true, false},
+  };
+  for (const Case& c : cases) {
+    const TWorkerStep step = NextWorkerStep(c.Sample);
+    EXPECT_EQ(step.Workers, c.Workers) << c.What;
+    EXPECT_EQ(step.Growing, c.Growing) << c.What;
+    EXPECT_EQ(step.Doubled, c.Doubled) << c.What;
+  }
+}
+
+TEST(WorkerPolicy, TheChunkFollowsTheCostOfAnEntryAlsoWithAFixedCount) {
+  TWorkerSample s;
+  s.Workers = 64;
+  s.Cores = 15;
+  s.Fixed = true;
+  s.StatChunk = 1024;
+  s.SecondsPerEntry = 2e-3;
+  EXPECT_EQ(NextWorkerStep(s).StatChunk, 64u);
+  s.Fixed = false;
+  EXPECT_EQ(NextWorkerStep(s).StatChunk, 64u);
+  s.SecondsPerEntry = 0;  // too few entries done to tell: the chunk stays
+  s.StatChunk = 200;
+  EXPECT_EQ(NextWorkerStep(s).StatChunk, 200u);
+  s.SecondsPerEntry = 5e-6;
+  EXPECT_EQ(NextWorkerStep(s).StatChunk, 1024u);
+}
+
+}  // namespace
+}  // namespace extscan::test
