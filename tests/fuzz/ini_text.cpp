@@ -60,7 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   (void)FindValue(text, section, key);
   (void)SectionValues(text, section);
-  (void)CutValue(text);
+  // The cut keeps a prefix of at most kMaxValueBytes and gives up no more
+  // than the three bytes of a character it would split.
+  const std::string_view cut = CutValue(text);
+  if (cut.data() != text.data() || cut.size() > kMaxValueBytes) std::abort();
+  if (text.size() >= kMaxValueBytes && cut.size() + 3 < kMaxValueBytes) std::abort();
   (void)ParseInteger(key);
 
   if (!Storable(section, true) || !Storable(key, false)) return 0;
