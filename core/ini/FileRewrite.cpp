@@ -79,10 +79,12 @@ std::optional<std::string> ResolveTarget(const std::string& absPath) {
     }
     std::vector<char> buf(PATH_MAX + 1);
     ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size());
+    if (n >= 0 && static_cast<size_t>(n) >= buf.size()) errno = ENAMETOOLONG;
     if (n < 0 || static_cast<size_t>(n) >= buf.size()) return std::nullopt;
     std::string target(buf.data(), static_cast<size_t>(n));
     p = (!target.empty() && target.front() == '/') ? target : JoinPath(FolderOfPath(p), target);
   }
+  errno = ELOOP;
   return std::nullopt;  // link loop
 }
 
@@ -203,17 +205,22 @@ enum class TOutcome {
 bool NotPermitted(int err) { return err == EACCES || err == EPERM; }
 
 // old is the file being replaced (nullptr: there is none), oldFd open on it.
+// A failure leaves its errno in error, taken before the temp file goes.
 TOutcome Replace(const std::string& target, const struct stat* old, int oldFd,
-                 std::string_view content, bool durable) {
+                 std::string_view content, bool durable, int& error) {
+  const auto failed = [&error] {
+    error = errno;
+    return TOutcome::kFailed;
+  };
   // Beside the target, so the rename stays on one file system and is atomic.
   std::string name = FolderOfPath(target);
   if (name != "/") name += '/';
   name.append(".").append(BaseName(target)).append(".XXXXXX");
   int fd = ::mkstemp(name.data());
-  if (fd < 0) return old && NotPermitted(errno) ? TOutcome::kInPlace : TOutcome::kFailed;
+  if (fd < 0) return old && NotPermitted(errno) ? TOutcome::kInPlace : failed();
   TTempFile tmp(name, fd);
 
-  if (!WriteAllAt(tmp.fd(), content, 0)) return TOutcome::kFailed;
+  if (!WriteAllAt(tmp.fd(), content, 0)) return failed();
   if (old) {
     // Owner first: a change of owner clears set-id bits that fchmod then
     // restores. A file whose owner or group the user cannot give the new
@@ -221,24 +228,25 @@ TOutcome Replace(const std::string& target, const struct stat* old, int oldFd,
     if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
         ::fchown(tmp.fd(), old->st_uid, old->st_gid) != 0)
       return TOutcome::kInPlace;
-    if (::fchmod(tmp.fd(), old->st_mode & 07777) != 0) return TOutcome::kFailed;
+    if (::fchmod(tmp.fd(), old->st_mode & 07777) != 0) return failed();
     if (!CopyAttributes(oldFd, tmp.fd())) return TOutcome::kInPlace;
   } else if (::fchmod(tmp.fd(), 0666 & ~CurrentUmask()) != 0) {
-    return TOutcome::kFailed;
+    return failed();
   }
-  if (durable && ::fsync(tmp.fd()) != 0) return TOutcome::kFailed;
-  if (!tmp.Close()) return TOutcome::kFailed;
+  if (durable && ::fsync(tmp.fd()) != 0) return failed();
+  if (!tmp.Close()) return failed();
   // A sticky folder lets only the owner replace a file.
   if (::rename(tmp.path().c_str(), target.c_str()) != 0)
-    return old && NotPermitted(errno) ? TOutcome::kInPlace : TOutcome::kFailed;
+    return old && NotPermitted(errno) ? TOutcome::kInPlace : failed();
   tmp.Commit();
   // Makes the rename itself durable; the new content is in place either way.
   if (durable) (void)SyncFolder(FolderOfPath(target));
   return TOutcome::kDone;
 }
 
-// Overwrites only from the first byte that changes.
-bool WriteInPlace(int fd, std::string_view old, std::string_view content) {
+// Overwrites only from the first byte that changes. A failure leaves its
+// errno in error, taken before the old bytes are put back.
+bool WriteInPlace(int fd, std::string_view old, std::string_view content, int& error) {
   size_t same = static_cast<size_t>(
       std::mismatch(old.begin(), old.begin() + std::min(old.size(), content.size()),
                     content.begin())
@@ -248,12 +256,15 @@ bool WriteInPlace(int fd, std::string_view old, std::string_view content) {
   // a byte is changed, where the file system can.
   if (content.size() > old.size() &&
       ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS)
+      errno != EOPNOTSUPP && errno != ENOSYS) {
+    error = errno;
     return false;
+  }
   off_t at = static_cast<off_t>(same);
   if (WriteAllAt(fd, content.substr(same), at) &&
       (content.size() >= old.size() || ::ftruncate(fd, static_cast<off_t>(content.size())) == 0))
     return true;
+  error = errno;
   (void)WriteAllAt(fd, old.substr(same), at);
   (void)::ftruncate(fd, static_cast<off_t>(old.size()));
   return false;
@@ -287,49 +298,52 @@ std::string Absolute(const std::string& path) {
 void RewriteFile(const std::string& path, const std::function<std::string(std::string_view)>& edit,
                  bool durable) {
   std::optional<std::string> target = ResolveTarget(path);
-  if (!target) throw EIniWriteError(path);
+  if (!target) throw EIniWriteError(path, errno);
 
   struct stat st {};
   bool exists = ::stat(target->c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) throw EIniWriteError(path);
+  if (!exists && errno != ENOENT) throw EIniWriteError(path, errno);
   TFd file;
   std::string old;
   if (exists) {
     // No write bit at all means read-only, also for root (whom the open below
     // would let through).
-    if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) throw EIniWriteError(path);
+    if (S_ISDIR(st.st_mode)) throw EIniWriteError(path, EISDIR);
+    if (!S_ISREG(st.st_mode)) throw EIniWriteError(path);
+    if ((st.st_mode & 0222) == 0) throw EIniWriteError(path, EACCES);
     // Opening for writing is the test of whether the user may write the file
     // (owner, mode, ACL): a file the user could not change in place is never
     // replaced either, even where the folder would allow the rename. The
     // content must be readable too, or it could not be carried over.
     file = TFd(::open(target->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
-    if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0 || ReadFd(file.Get(), old) != 0)
-      throw EIniWriteError(path);
+    if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0) throw EIniWriteError(path, errno);
+    if (const int error = ReadFd(file.Get(), old)) throw EIniWriteError(path, error);
   }
 
   const std::string content = edit(old);
 
   // A hard-linked file is changed in place, so that every name keeps it.
+  int error = 0;
   if (!exists || st.st_nlink <= 1) {
-    switch (Replace(*target, exists ? &st : nullptr, file.Get(), content, durable)) {
+    switch (Replace(*target, exists ? &st : nullptr, file.Get(), content, durable, error)) {
       case TOutcome::kDone:
         return;
       case TOutcome::kFailed:
-        throw EIniWriteError(path);
+        throw EIniWriteError(path, error);
       case TOutcome::kInPlace:
         break;
     }
   }
-  if (!WriteInPlace(file.Get(), old, content)) throw EIniWriteError(path);
-  if (durable && ::fsync(file.Get()) != 0) throw EIniWriteError(path);
+  if (!WriteInPlace(file.Get(), old, content, error)) throw EIniWriteError(path, error);
+  if (durable && ::fsync(file.Get()) != 0) throw EIniWriteError(path, errno);
 }
 
 void SyncFile(const std::string& path) {
   std::optional<std::string> target = ResolveTarget(path);
-  if (!target) throw EIniWriteError(path);
+  if (!target) throw EIniWriteError(path, errno);
   TFd fd(::open(target->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!fd.IsOpen() || ::fsync(fd.Get()) != 0 || !SyncFolder(FolderOfPath(*target)))
-    throw EIniWriteError(path);
+    throw EIniWriteError(path, errno);
 }
 
 }  // namespace extscan::ini

@@ -23,7 +23,7 @@ std::string Absolute(const std::string& path);
 // empty and is created), hands its content to edit and stores what edit
 // returns. Refuses a file the user may not write, also when the folder would
 // allow replacing it. With durable, the new content and its name are flushed
-// to disk before returning. Throws EIniWriteError(path); on failure the file
+// to disk before returning. Throws EIniWriteError(path, errno of the failure); on failure the file
 // is as it was and no temp file is left.
 void RewriteFile(const std::string& path, const std::function<std::string(std::string_view)>& edit,
                  bool durable);

@@ -3,6 +3,8 @@
 // complete new content in memory from one parse and stores it in one go.
 #include "ini/IniFile.h"
 
+#include <string.h>
+
 #include <optional>
 
 #include "ini/FileRewrite.h"
@@ -21,8 +23,14 @@ std::string LoadForReading(const std::string& path) {
 
 }  // namespace
 
-EIniWriteError::EIniWriteError(const std::string& path)
-    : std::runtime_error("Unable to write to " + path) {}
+EIniWriteError::EIniWriteError(const std::string& path, int error)
+    : std::runtime_error("Unable to write to " + path), error_(error) {}
+
+std::string EIniWriteError::ReasonText() const {
+  if (error_ == 0) return std::string();
+  char buffer[256];
+  return strerror_r(error_, buffer, sizeof buffer);  // the GNU form: returns the text
+}
 
 EIniWriteError::EIniWriteError(const std::string& path, std::string_view reason)
     : std::runtime_error("Unable to write to " + path + ": " + std::string(reason)) {}

@@ -11,14 +11,22 @@
 
 namespace extscan {
 
-// "Unable to write to %s", with the file's full path.
+// "Unable to write to %s", with the file's full path. Error() keeps why the
+// system refused the write (the errno value; 0 when no system call failed or
+// the reason is in the text already); ReasonText() says it in words.
 class EIniWriteError : public std::runtime_error {
  public:
-  explicit EIniWriteError(const std::string& path);
+  explicit EIniWriteError(const std::string& path, int error = 0);
+  int Error() const { return error_; }
+  // The system's text for Error() ("Permission denied"); empty for 0.
+  std::string ReasonText() const;
 
  protected:
   // "Unable to write to %s: <reason>".
   EIniWriteError(const std::string& path, std::string_view reason);
+
+ private:
+  int error_ = 0;
 };
 
 // A section name, key or value holding CR or LF: such a write is refused

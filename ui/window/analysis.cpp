@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
+#include <cstdio>
+
 #include "dialogs/ScanProgressDialog.h"
 #include "dialogs/SuggestDialog.h"
 #include "ini/IniFile.h"
@@ -93,15 +95,26 @@ void TExtViewForm::Guarded(const std::function<void()>& body) {
 }
 
 void TExtViewForm::ShowException(std::exception_ptr error) {
-  QString text;
+  QString text, reason;
   try {
     std::rethrow_exception(error);
+  } catch (const EIniWriteError& e) {
+    text = QString::fromUtf8(e.what());
+    reason = QString::fromLocal8Bit(e.ReasonText());  // the system's text, in its locale
   } catch (const std::exception& e) {
     text = QString::fromUtf8(e.what());
   } catch (...) {
     text = LoadStr(res::SUnknownError);
   }
-  env_.Messages->Show(this, {TMessageKind::Error, env_.ApplicationTitle, WithFullStop(text)});
+  env_.Messages->Show(
+      this, {TMessageKind::Error, env_.ApplicationTitle, WithReason(WithFullStop(text), reason)});
+}
+
+QString TExtViewForm::WithReason(const QString& message, const QString& reason) {
+  if (reason.isEmpty()) return message;
+  std::fprintf(stderr, "extscan: %s (%s)\n", message.toUtf8().constData(),
+               reason.toUtf8().constData());
+  return message + QLatin1Char('\n') + reason;
 }
 
 void TExtViewForm::ShowMessage(TMessageKind kind, const QString& text) {

@@ -249,6 +249,9 @@ class TExtViewForm : public QWidget {
   // error display (or, while LoadSettings sets a box, back to LoadSettings).
   void Guarded(const std::function<void()>& body);
   void ShowException(std::exception_ptr error);
+  // The message with the failure's reason, when one is known, as its second
+  // line; the two go to stderr as well, for the program's log.
+  static QString WithReason(const QString& message, const QString& reason);
   void ShowMessage(TMessageKind kind, const QString& text);
   // Sets a box from LoadSettings; a failed write of its click handler is
   // thrown here so that LoadSettings stops at that point.

@@ -65,14 +65,14 @@ void TExtViewForm::RunReport(TReportKind kind) {
   }
   std::optional<TWaitCursor> wait(std::in_place);
   // Whatever went wrong, the user sees the one warning, with the default
-  // cursor back.
-  const auto warn = [&] {
+  // cursor back, and below it why, where that is known.
+  const auto warn = [&](const QString& reason) {
     wait.reset();
-    ShowMessage(TMessageKind::Warning, LoadStr(res::SExcelNotInstalled));
+    ShowMessage(TMessageKind::Warning, WithReason(LoadStr(res::SExcelNotInstalled), reason));
   };
   // No program, no file.
   if (env_.Launcher->FindProgram(TProgramRole::Spreadsheet, std::string()).isEmpty()) {
-    warn();
+    warn(QString());  // the warning says it all
     return;
   }
   std::string folder, file;
@@ -83,15 +83,22 @@ void TExtViewForm::RunReport(TReportKind kind) {
       RemoveReportFiles(file, folder);
       return;
     }
+  } catch (const std::exception& e) {
+    RemoveReportFiles(file, folder);
+    warn(QString::fromUtf8(e.what()));
+    return;
   } catch (...) {
     RemoveReportFiles(file, folder);
-    warn();
+    warn(QString());
     return;
   }
   wait.reset();
-  if (!env_.Launcher->Open(TProgramRole::Spreadsheet, file).Ok()) {
+  if (const TLaunchResult result = env_.Launcher->Open(TProgramRole::Spreadsheet, file);
+      !result.Ok()) {
     RemoveReportFiles(file, folder);
-    warn();
+    warn(result.Status == TLaunchResult::TStatus::NoProgram
+             ? QString()
+             : result.Program + LoadStr(res::SCannotStart) + result.Error);
   }
 }
 

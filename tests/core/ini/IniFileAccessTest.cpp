@@ -8,6 +8,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -32,15 +33,15 @@ TEST_F(IniFileTest, FailedWriteThrowsAndLeavesEverythingAsItWas) {
   fs::create_symlink("loop-b", dir_ / "loop-a");
   fs::create_symlink("loop-a", dir_ / "loop-b");
 
-  for (const char* name : {
-           "ro.ini",         // mode 0444: read-only, also for root
-           "ro-link",        // read-only file behind a link: the link's path is reported
-           "plain/x.ini",    // the parent is a regular file
-           "missing/x.ini",  // the parent does not exist
-           "folder.ini",     // not a regular file
-           "loop-a",         // link loop
-       })
-    ExpectWriteRefused(Path(name));
+  const std::pair<const char*, int> cases[] = {
+      {"ro.ini", EACCES},         // mode 0444: read-only, also for root
+      {"ro-link", EACCES},        // read-only file behind a link: the link's path is reported
+      {"plain/x.ini", ENOTDIR},   // the parent is a regular file
+      {"missing/x.ini", ENOENT},  // the parent does not exist
+      {"folder.ini", EISDIR},     // not a regular file
+      {"loop-a", ELOOP},          // link loop
+  };
+  for (const auto& [name, error] : cases) ExpectWriteRefused(Path(name), error);
   EXPECT_EQ(Get("ro.ini"), kKeepMe);
   struct stat st {};
   ASSERT_EQ(::stat(Path("ro.ini").c_str(), &st), 0);
@@ -254,15 +255,20 @@ TEST_F(IniFileTest, WriteFailingMidwayKeepsTheOldFile) {
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // write() then fails with EFBIG
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     bool threw = false;
+    int error = 0;
     try {
       TIniFile(Path("full.ini")).WriteString("S", "k", std::string(10000, 'x'));
-    } catch (const EIniWriteError&) {
+    } catch (const EIniWriteError& e) {
       threw = true;
+      error = e.Error();
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_TRUE(threw);
+    // The reason survives the clean-up (the temp file removed, the old bytes
+    // put back).
+    EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(Snapshot(), before);
   }
 }

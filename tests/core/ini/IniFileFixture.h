@@ -96,9 +96,10 @@ class IniFileTest : public ::testing::Test {
     return st;
   }
 
-  // Both write calls on this path must fail with the exact message and leave
-  // the folder exactly as it was, with no temp file.
-  void ExpectWriteRefused(const std::string& path) const {
+  // Both write calls on this path must fail with the exact message and the
+  // system's reason (an errno value), and leave the folder exactly as it
+  // was, with no temp file.
+  void ExpectWriteRefused(const std::string& path, int error) const {
     SCOPED_TRACE(path);
     const auto before = Snapshot();
     extscan::TIniFile ini(path);
@@ -107,6 +108,7 @@ class IniFileTest : public ::testing::Test {
       ADD_FAILURE() << "no exception";
     } catch (const extscan::EIniWriteError& e) {
       EXPECT_STREQ(e.what(), ("Unable to write to " + path).c_str());
+      EXPECT_EQ(e.Error(), error) << e.ReasonText();
     }
     EXPECT_THROW(ini.WriteStrings("S", {{"k", "2"}, {"n", "3"}}), extscan::EIniWriteError);
     EXPECT_EQ(Snapshot(), before);

@@ -15,8 +15,10 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -33,6 +35,12 @@
 #include "window/analysis.h"
 
 namespace extscan::test {
+
+// The error box of a failed write of an INI file: the message, then the
+// system's reason for the failure.
+inline QString WriteFailureText(const QString& path, int error) {
+  return "Unable to write to " + path + ".\n" + QString::fromLocal8Bit(std::strerror(error));
+}
 
 struct TShownMessage {
   TMessage Message;

@@ -331,7 +331,7 @@ class TestAnalysisRun : public QObject {
     const TShownMessage& shown = fx.Messages.Shown[0];
     QCOMPARE(shown.Message.Kind, TMessageKind::Error);
     QCOMPARE(shown.Message.Title, QStringLiteral("extscan"));
-    QCOMPARE(shown.Message.Text, "Unable to write to " + fx.SettingsPath() + ".");
+    QCOMPARE(shown.Message.Text, WriteFailureText(fx.SettingsPath(), EACCES));
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(fx.ReadSettings(), before);
     // Still usable: a row can be selected, and the next run runs.

@@ -228,8 +228,7 @@ class TestClassify : public QObject {
     QCOMPARE(t.Library(), QStringList({".exe=Binary"}));
     QCOMPARE(t.fx.Messages.Shown.size(), 1);
     QCOMPARE(t.fx.Messages.Shown[0].Message.Kind, TMessageKind::Error);
-    QCOMPARE(t.fx.Messages.Shown[0].Message.Text,
-             "Unable to write to " + t.fx.SettingsPath() + ".");
+    QCOMPARE(t.fx.Messages.Shown[0].Message.Text, WriteFailureText(t.fx.SettingsPath(), EACCES));
   }
 
   // The rows' writes go through, but the flush at the end cannot open the
@@ -247,8 +246,7 @@ class TestClassify : public QObject {
     QCOMPARE(t.Library(), QStringList({".exe=Binary", ".log=Binary"}));
     QCOMPARE(t.fx.Messages.Shown.size(), 1);
     QCOMPARE(t.fx.Messages.Shown[0].Message.Kind, TMessageKind::Error);
-    QCOMPARE(t.fx.Messages.Shown[0].Message.Text,
-             "Unable to write to " + t.fx.SettingsPath() + ".");
+    QCOMPARE(t.fx.Messages.Shown[0].Message.Text, WriteFailureText(t.fx.SettingsPath(), EACCES));
   }
 
   void enterOpensTheFirstFileOfTheFileList() {

@@ -124,7 +124,7 @@ class TestExport : public QObject {
     w->aExportINI->trigger();
     QCOMPARE(fx.Messages.Shown.size(), 1);
     QCOMPARE(fx.Messages.Shown[0].Message.Kind, TMessageKind::Error);
-    QCOMPARE(fx.Messages.Shown[0].Message.Text, "Unable to write to " + target + ".");
+    QCOMPARE(fx.Messages.Shown[0].Message.Text, WriteFailureText(target, EACCES));
     QCOMPARE(ReadFile(target), QByteArray("[X]\r\n"));
   }
 };

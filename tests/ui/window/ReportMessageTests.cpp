@@ -10,8 +10,10 @@
 
 #include <memory>
 
+#include "common/StderrCapture.h"
 #include "model/HCoreClasses.h"
 #include "report/xlsx/XlsxWorkbook.h"
+#include "text/Strings.h"
 #include "ui/support/Fakes.h"
 #include "ui/support/ReportHelpers.h"
 #include "ui/support/TestMain.h"
@@ -109,7 +111,9 @@ class TestReportMessages : public QObject {
     QCOMPARE(fx.Launcher.Calls.size(), size_t{1});
     QCOMPARE(fx.Messages.Shown.size(), 1);
     QCOMPARE(fx.Messages.Shown[0].Message.Kind, TMessageKind::Warning);
-    QCOMPARE(fx.Messages.Shown[0].Message.Text, kNotInstalled);
+    // Below the one warning, why: the program and its reason.
+    QCOMPARE(fx.Messages.Shown[0].Message.Text,
+             kNotInstalled + "\nfake-program" + LoadStr(res::SCannotStart) + "no such file");
     QVERIFY(!fx.Messages.Shown[0].WaitCursorShown);
     QVERIFY(ReportFolders(tmp_.path()).isEmpty());
     // The window goes on as before.
@@ -144,10 +148,23 @@ class TestReportMessages : public QObject {
       };
     });
     auto w = AnalyseExample(fx);
+    TStderrCapture log;
     Action(*w, all)->trigger();
+    const QString logged = QString::fromStdString(log.Text());
     QCOMPARE(fx.Messages.Shown.size(), 1);
     QCOMPARE(fx.Messages.Shown[0].Message.Kind, TMessageKind::Warning);
-    QCOMPARE(fx.Messages.Shown[0].Message.Text, kNotInstalled);
+    // The one warning, and the writer's reason as its second line and in the
+    // program's log.
+    const QStringList lines = fx.Messages.Shown[0].Message.Text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], kNotInstalled);
+    if (removeFolder)
+      QVERIFY2(lines[1].startsWith(QStringLiteral("cannot write ")), qPrintable(lines[1]));
+    else
+      QCOMPARE(lines[1], QStringLiteral("No space left on device"));
+    // (libxlsxwriter may have written a line of its own before.)
+    QVERIFY2(logged.endsWith("extscan: " + kNotInstalled + " (" + lines[1] + ")\n"),
+             qPrintable(logged));
     QVERIFY(!fx.Messages.Shown[0].WaitCursorShown);
     QVERIFY(fx.Launcher.Calls.empty());
     QVERIFY(ReportFolders(tmp_.path()).isEmpty());

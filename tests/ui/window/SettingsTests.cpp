@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/StderrCapture.h"
 #include "ui/support/Fakes.h"
 #include "ui/support/TestMain.h"
 
@@ -149,7 +150,7 @@ class TestSettings : public QObject {
     const TMessage& shown = fx.Messages.Shown[0].Message;
     QCOMPARE(shown.Kind, TMessageKind::Error);
     QCOMPARE(shown.Title, QStringLiteral("extscan"));
-    QCOMPARE(shown.Text, "Unable to write to " + fx.SettingsPath() + ".");
+    QCOMPARE(shown.Text, WriteFailureText(fx.SettingsPath(), EACCES));
     QVERIFY(w->cbxlibAutoLoad->isChecked());
     QVERIFY(!w->cbxLibAutoSave->isChecked());
     QCOMPARE(w->windowTitle(), QStringLiteral("Tovarin 확장자 분석기"));
@@ -163,9 +164,14 @@ class TestSettings : public QObject {
     auto w = fx.MakeWindow();
     const QByteArray before = fx.ReadSettings();
     MakeReadOnly(fx.SettingsPath());
+    TStderrCapture log;
     QTest::mouseClick(w->cbxLibAutoSave, Qt::LeftButton);
+    // The reason in the box's second line and in the program's log.
     QCOMPARE(fx.Messages.Shown.size(), 1);
-    QCOMPARE(fx.Messages.Shown[0].Message.Text, "Unable to write to " + fx.SettingsPath() + ".");
+    QCOMPARE(fx.Messages.Shown[0].Message.Text, WriteFailureText(fx.SettingsPath(), EACCES));
+    QCOMPARE(QString::fromStdString(log.Text()),
+             "extscan: Unable to write to " + fx.SettingsPath() + ". (" +
+                 QString::fromLocal8Bit(std::strerror(EACCES)) + ")\n");
     QVERIFY(!w->cbxLibAutoSave->isChecked());  // the box keeps its new state
     QCOMPARE(fx.ReadSettings(), before);       // the file its old value
   }
@@ -183,7 +189,8 @@ class TestSettings : public QObject {
     }
     auto w = fx.MakeWindow();
     QCOMPARE(fx.Messages.Shown.size(), 1);
-    QCOMPARE(fx.Messages.Shown[0].Message.Text, "Unable to write to " + fx.SettingsPath() + ".");
+    QCOMPARE(fx.Messages.Shown[0].Message.Text,
+             WriteFailureText(fx.SettingsPath(), ::geteuid() == 0 ? ENOTDIR : EACCES));
     QVERIFY(w->cbxlibAutoLoad->isChecked());
     QVERIFY(!w->cbxLibAutoSave->isChecked());
     QVERIFY(!fx.SettingsExist());

@@ -435,8 +435,7 @@ class TestSuggest : public QObject {
     QCOMPARE(t.Library(), QStringList({".log=Binary", ".bin=Binary"}));
     QCOMPARE(t.fx.Messages.Shown.size(), 1);
     QCOMPARE(t.fx.Messages.Shown[0].Message.Kind, TMessageKind::Error);
-    QCOMPARE(t.fx.Messages.Shown[0].Message.Text,
-             "Unable to write to " + t.fx.SettingsPath() + ".");
+    QCOMPARE(t.fx.Messages.Shown[0].Message.Text, WriteFailureText(t.fx.SettingsPath(), EACCES));
   }
 
   void cancelDuringTheReadingShowsNothing() {
