@@ -32,6 +32,8 @@ TSuggestDialog::TSuggestDialog(std::vector<TGroupSuggestion> suggestions,
   lstSuggest->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstSuggest->setShowGrid(true);
   lstSuggest->setWordWrap(false);
+  // A long path keeps its start and its file name; the tooltip shows it all.
+  lstSuggest->setTextElideMode(Qt::ElideMiddle);
   lstSuggest->setTabKeyNavigation(false);
   lstSuggest->setCornerButtonEnabled(false);
   lstSuggest->verticalHeader()->hide();

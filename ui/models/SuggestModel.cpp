@@ -78,8 +78,11 @@ QVariant TSuggestListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const TRow& row = RowAt(index.row());
   const THExtInfo* group = row.Suggestion.Group;
-  if (role == Qt::CheckStateRole && index.column() == ColExt)
+  // A row that cannot be ticked shows no box at all.
+  if (role == Qt::CheckStateRole && index.column() == ColExt) {
+    if (!CanApplySuggestion(row.Suggestion.Suggestion)) return {};
     return row.Ticked ? Qt::Checked : Qt::Unchecked;
+  }
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
     switch (index.column()) {
       case ColExt:

@@ -1,6 +1,6 @@
 // The rows of the preview of suggested file type words: one per extension
 // group, with a tick box in the first column. Only rows whose suggestion can
-// be applied can be ticked; the rows that are ticked when the list opens
+// be applied have one; the rows that are ticked when the list opens
 // follow TickedByDefault. The list sorts by any column; ties keep the order
 // the rows came in.
 #pragma once

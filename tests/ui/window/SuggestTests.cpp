@@ -96,7 +96,7 @@ class THeldSuggest {
 // The preview as the window hands it over: its rows, cell by cell.
 struct TPreviewRow {
   QString Ext, Count, FileType, Suggested, Reason;
-  bool Ticked = false, Tickable = false;
+  bool Ticked = false, Tickable = false, Box = false;
 };
 
 std::vector<TPreviewRow> Rows(const TSuggestDialog& dialog) {
@@ -111,6 +111,7 @@ std::vector<TPreviewRow> Rows(const TSuggestDialog& dialog) {
     r.Reason = Cell(m, row, TSuggestListModel::ColReason);
     r.Ticked = m->data(m->index(row, 0), Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
     r.Tickable = m->flags(m->index(row, 0)).testFlag(Qt::ItemIsUserCheckable);
+    r.Box = m->data(m->index(row, 0), Qt::CheckStateRole).isValid();
     rows.push_back(r);
   }
   return rows;
@@ -237,6 +238,7 @@ class TestSuggest : public QObject {
       QCOMPARE(rows[i].Reason, expected[i].Reason);
       QCOMPARE(rows[i].Ticked, expected[i].Ticked);
       QCOMPARE(rows[i].Tickable, expected[i].Tickable);
+      QCOMPARE(rows[i].Box, expected[i].Tickable);  // no box where none can be ticked
     }
     // Cancelled: nothing changed.
     QCOMPARE(t.Words(), QStringList({"", "", "", "Binary", "", ""}));
