@@ -8,11 +8,44 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "program/FileVersion.h"
+#include "program/VersionNoteReader.h"
+
+namespace {
+
+// The input as the file's bytes, counting what the reader asks for.
+class TCountedBytes final : public extscan::IElfBytes {
+ public:
+  TCountedBytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint64_t Size() const override { return size_; }
+  bool ReadAt(uint64_t offset, uint64_t length, unsigned char* out) const override {
+    if (offset > size_ || length > size_ - offset) std::abort();  // outside the file
+    std::memcpy(out, data_ + offset, length);
+    Read += length;
+    return true;
+  }
+  mutable uint64_t Read = 0;
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // In memory: every read within the file, and no more bytes read than the
+  // headers and note areas the file can hold, read once each.
+  const TCountedBytes bytes(data, size);
+  uint32_t desc[4] = {};
+  const bool inMemory = extscan::ReadVersionNote(bytes, desc);
+  if (bytes.Read > 3 * static_cast<uint64_t>(size) + 256) std::abort();
+  for (const uint32_t word : desc)
+    if (inMemory && word > 0xFFFF) std::abort();
+
   static const int fd = ::memfd_create("elf", MFD_CLOEXEC);
   if (fd < 0) std::abort();
   if (::ftruncate(fd, 0) != 0) std::abort();
@@ -26,5 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint16_t major = 1, minor = 1, release = 1, build = 1;
   const bool found = extscan::GetFileVersion(path, major, minor, release, build);
   if (!found && (major || minor || release || build)) std::abort();
+  // The file on disk reads as the bytes in memory (an empty file is no file
+  // to read at all).
+  if (size > 0 && found != inMemory) std::abort();
+  if (found && (major != desc[0] || minor != desc[1] || release != desc[2] || build != desc[3]))
+    std::abort();
   return 0;
 }

@@ -41,12 +41,11 @@ std::string_view Bare(std::string_view line) {
   return line;
 }
 
-// A name the file can hold and give back as itself.
-bool Storable(std::string_view s, bool isSection) {
+// A section name the file can hold and give back as itself.
+bool StorableSection(std::string_view s) {
   if (s.empty() || Trim(s) != s || HasLineBreak(s)) return false;
   if (s.find('\0') != std::string_view::npos) return false;
-  if (isSection) return s.find(']') == std::string_view::npos;
-  return s.find('=') == std::string_view::npos && s[0] != ';' && s[0] != '#' && s[0] != '[';
+  return s.find(']') == std::string_view::npos;
 }
 
 }  // namespace
@@ -65,12 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view cut = CutValue(text);
   if (cut.data() != text.data() || cut.size() > kMaxValueBytes) std::abort();
   if (text.size() >= kMaxValueBytes && cut.size() + 3 < kMaxValueBytes) std::abort();
+  if (text.size() <= kMaxValueBytes && cut.size() != text.size()) std::abort();
   (void)ParseInteger(key);
 
-  if (!Storable(section, true) || !Storable(key, false)) return 0;
-  if (HasLineBreak(value) || value.find('\0') != std::string_view::npos ||
-      value.size() > kMaxValueBytes || Trim(value) != value)
-    return 0;
+  // What TIniFile lets through for a key and a value is what reads back.
+  if (!StorableSection(section) || !KeyReadsBack(key) || !ValueReadsBack(value)) return 0;
 
   const std::string written = WithKey(text, section, key, value);
   const std::optional<std::string_view> back = FindValue(written, section, key);
