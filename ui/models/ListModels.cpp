@@ -30,6 +30,13 @@ std::vector<int32_t> Inverse(const std::vector<int32_t>& order) {
 
 }  // namespace
 
+QString ShareText(int64_t part, int64_t whole) {
+  const int64_t tenths = ShareTenths(part, whole);
+  return QString::number(tenths / 10) +
+         QString::fromStdString(CurrentNumberFormat().DecimalSeparator) +
+         QString::number(tenths % 10) + QStringLiteral(" %");
+}
+
 QString DisplayName(std::string_view bytes) {
   return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
@@ -146,13 +153,6 @@ void TExtListModel::GroupsChanged(int32_t first, int32_t last) {
   emit dataChanged(index(top, 0), index(bottom, ColumnCount - 1));
 }
 
-QString TExtListModel::ShareText(int64_t bytes) const {
-  const int64_t tenths = ShareTenths(bytes, total_);
-  return QString::number(tenths / 10) +
-         QString::fromStdString(CurrentNumberFormat().DecimalSeparator) +
-         QString::number(tenths % 10) + QStringLiteral(" %");
-}
-
 int TExtListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
 }
@@ -172,7 +172,7 @@ QString TExtListModel::Text(THExtInfo& group, int column) const {
     case ColFileType:
       return QString::fromStdString(group.FileType);
     case ColShare:
-      return ShareText(group.GetTotalSize());
+      return ShareText(group.GetTotalSize(), total_);
     default:
       return {};
   }

@@ -97,10 +97,6 @@ class TExtListModel : public TOrderedTableModel {
   void GroupChanged(int32_t group) { GroupsChanged(group, group); }
   void GroupsChanged(int32_t first, int32_t last);
 
-  // The share column's text for a size: "12.3 %" with the number format's
-  // decimal separator.
-  QString ShareText(int64_t bytes) const;
-
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -164,6 +160,11 @@ class TFileListModel : public TOrderedTableModel {
   TFileSort sort_;
   std::vector<int32_t> order_;  // row -> file index; empty for the group's order
 };
+
+// A part of a whole as the share column shows it: "12.3 %" (tenths of a
+// percent rounded half away from zero, the number format's decimal
+// separator); "0.0 %" when the whole is not positive.
+QString ShareText(int64_t part, int64_t whole);
 
 // A raw file-system name (bytes) decoded as text, for use as a path. To show
 // a name, use VisibleName (DisplayText.h): it makes control characters and

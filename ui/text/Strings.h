@@ -79,6 +79,11 @@ inline constexpr int SKindError = 65390;
 // Accessible name and description of the list of unreadable folders.
 inline constexpr int SUnreadableListName = 65391;
 inline constexpr int SUnreadableListDescription = 65392;
+// Accessible names of the extension chart and its switch.
+inline constexpr int SChartName = 65420;
+inline constexpr int SChartDescription = 65421;
+inline constexpr int SChartBySizeName = 65422;
+inline constexpr int SChartByCountName = 65423;
 
 // Suggested file types: the progress dialog while samples are read, and the
 // preview list's description for assistive technology.

@@ -4,9 +4,10 @@
 // analysisLayout.cpp (controls and actions), analysisRun.cpp (the analysis
 // run), analysisFileActions.cpp, analysisClassify.cpp (classification and the
 // extension library), analysisContextMenu.cpp (the lists' context menus and
-// copy commands), analysisSort.cpp (the lists' orders),
-// analysisSuggest.cpp (suggested file types from the files' content),
-// analysisExport.cpp (filter export), analysisReports.cpp, analysisAbout.cpp.
+// copy commands), analysisSort.cpp (the lists' orders), analysisSuggest.cpp
+// (suggested file types from the files' content), analysisChart.cpp (the
+// extension chart), analysisExport.cpp (filter export), analysisReports.cpp,
+// analysisAbout.cpp.
 #include "window/analysis.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 
+#include "dialogs/ChartWindow.h"
 #include "dialogs/ScanProgressDialog.h"
 #include "dialogs/SuggestDialog.h"
 #include "ini/IniFile.h"
@@ -154,6 +156,7 @@ void TExtViewForm::closeEvent(QCloseEvent* event) {
 }
 
 void TExtViewForm::FormClose() {
+  if (chartWindow_) chartWindow_->close();
   extModel_->Clear();
   subModel_->Clear();
   shownGroup_ = -1;

@@ -41,6 +41,7 @@ namespace extscan {
 class TExtListModel;
 class TFileListModel;
 class TPanel;
+class TChartWindow;
 class TScanProgressDialog;
 class TSuggestDialog;
 
@@ -116,6 +117,8 @@ class TExtViewForm : public QWidget {
   // The models behind lstExt and lstSub.
   TExtListModel* ExtModel() const { return extModel_; }
   TFileListModel* SubModel() const { return subModel_; }
+  // The chart window; null until "Chart" first opens it.
+  TChartWindow* ChartWindow() const { return chartWindow_; }
 
   // Controls, named as the window's layout names them.
   TPanel* Panel1 = nullptr;
@@ -178,6 +181,7 @@ class TExtViewForm : public QWidget {
   QMenu* mnuSub = nullptr;
   QAction* aSuggestTypes = nullptr;  // "Suggest Types"
   QAction* aCopyExt = nullptr;       // "Copy": the selected rows of lstExt, also Ctrl+C
+  QAction* aShowChart = nullptr;     // "Chart": opens the window "Extension Chart"
   QAction* aCopyPath = nullptr;      // "Copy Path": the selected file's path, also Ctrl+C
 
   // Reads the last folder and the two library options; setting a box runs
@@ -230,6 +234,8 @@ class TExtViewForm : public QWidget {
   void aToggleFileExtExecute();
   void aSuggestTypesExecute();
   void aCopyExtExecute();
+  // Opens the chart window beside the main window (or brings it forward).
+  void aShowChartExecute();
   void aCopyPathExecute();
   void aShowUnreadableFoldersExecute();
 
@@ -242,6 +248,10 @@ class TExtViewForm : public QWidget {
   void BuildControls();
   void BuildActions();
   void BuildContextMenus();
+  void BuildChart();
+  // A bar of the chart was activated: its extension's row becomes the
+  // selected and current row of lstExt.
+  void ChartGroupActivated(int32_t group);
   void FormClose();
   void lstExtKeyDown(QKeyEvent* event);
 
@@ -323,6 +333,7 @@ class TExtViewForm : public QWidget {
   // window closes as soon as it has stopped.
   bool closeRequested_ = false;
   TScanProgressDialog* progressDialog_ = nullptr;  // while a scan runs
+  TChartWindow* chartWindow_ = nullptr;            // made when first opened
   // The catalogue index of the group whose files lstSub shows, -1 for none.
   int32_t shownGroup_ = -1;
   bool placed_ = false;

@@ -356,6 +356,7 @@ void TExtViewForm::BuildControls() {
           &TExtViewForm::lstSubColumnClick);
   lstExt->installEventFilter(this);
   BuildContextMenus();
+  BuildChart();
 
   const QWidget* order[] = {
       txtFolder,    btnFindExt,     btnExit,        btnAbout,   btnExcelAll,   btnExcelExt,

@@ -23,7 +23,8 @@ using namespace extscan::test;
 
 namespace {
 
-const QStringList kExtMenu = {"Suggest Types", "ASCII", "Binary", "Ignore", "Exclusion", "Copy"};
+const QStringList kExtMenu = {"Suggest Types", "ASCII", "Binary", "Ignore",
+                              "Exclusion",     "Copy",  "Chart"};
 const QStringList kSubMenu = {"Notepad", "연결프로그램", "Folder열기", "Copy Path"};
 
 // A shown, active window after a run over the small tree ("", .gz,

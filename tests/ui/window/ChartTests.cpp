@@ -1,0 +1,248 @@
+// The extension chart: its bars for a known tree (order, labels, lengths,
+// words, the bar of the rest) by size and by count, the command that opens
+// it, its redraw after an analysis, a classification and Load Ext Lib, a
+// click or Enter on a bar selecting the row behind it (also in a sorted
+// list), long work, and closing with the main window. Checked on the bars'
+// data, not on pixels.
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include "dialogs/ChartWindow.h"
+#include "model/HCoreClasses.h"
+#include "models/ChartRows.h"
+#include "models/ListModels.h"
+#include "ui/support/Fakes.h"
+#include "ui/support/ListHelpers.h"
+#include "ui/support/TestMain.h"
+#include "widgets/BarChart.h"
+#include "work/LongWork.h"
+
+using namespace extscan;
+using namespace extscan::test;
+
+namespace {
+
+// 23 extensions .e00 ... .e22, one file each of (i + 1) * 100 bytes, and 3
+// files without an extension of 100 bytes each: 27,900 bytes in 26 files.
+void MakeTree(TWindowFixture& fx) {
+  for (int i = 0; i < 23; ++i)
+    fx.MakeFile(QStringLiteral("f.e%1").arg(i, 2, 10, QChar('0')), (i + 1) * 100);
+  for (const char* name : {"A", "B", "sub/C"}) fx.MakeFile(QString::fromLatin1(name), 100);
+}
+
+struct TWindow {
+  TWindowFixture fx;
+  std::unique_ptr<TExtViewForm> w;
+  explicit TWindow(const QByteArray& settings = "[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n") {
+    MakeTree(fx);
+    fx.WriteSettings(settings);
+    w = fx.MakeWindow();
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get())) {
+      w.reset();
+      return;
+    }
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+  }
+  TChartWindow* OpenChart() {
+    w->aShowChart->trigger();
+    TChartWindow* chart = w->ChartWindow();
+    if (chart && !QTest::qWaitForWindowExposed(chart)) return nullptr;
+    return chart;
+  }
+};
+
+QStringList Names(const std::vector<TChartRow>& rows) {
+  QStringList names;
+  for (const TChartRow& row : rows) names << row.Name;
+  return names;
+}
+
+// A bar's name and word, empty for a bar the chart does not have (yet).
+QString NameAt(const TBarChart* chart, size_t row) {
+  return row < chart->Rows().size() ? chart->Rows()[row].Name : QString();
+}
+QString WordAt(const TBarChart* chart, size_t row) {
+  return row < chart->Rows().size() ? chart->Rows()[row].Word : QStringLiteral("(none)");
+}
+
+void ClickBar(TBarChart* chart, int row) {
+  QTest::mouseClick(chart, Qt::LeftButton, {}, chart->BarRect(row).center());
+}
+
+}  // namespace
+
+class TestChart : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { ResetKeyboardModifiers(); }
+
+  void barsOfAKnownTree() {
+    TWindow t;
+    QVERIFY(t.w);
+    THDsInfo& ds = *t.w->DsInfo;
+    ds.SetFileType(".e22", "Binary");
+    ds.SetFileType("", "Ignore");
+
+    // By size: .e22 (2,300 bytes) down to .e03 (400); "" and .e02 (300 bytes
+    // each), .e01 and .e00 make the rest.
+    std::vector<TChartRow> rows = ChartRows(ds, TChartMeasure::Size);
+    QStringList expected;
+    for (int i = 22; i >= 3; --i) expected << QStringLiteral(".e%1").arg(i, 2, 10, QChar('0'));
+    expected << "rest (4)";
+    QCOMPARE(Names(rows), expected);
+    QCOMPARE(ChartLabel(rows[0]), QStringLiteral(".e22, 2.2 KB, 8.2 %"));
+    QCOMPARE(ChartLabel(rows[19]), QStringLiteral(".e03, 400 Byte, 1.4 %"));
+    QCOMPARE(ChartLabel(rows[20]), QStringLiteral("rest (4), 900 Byte, 3.2 %"));
+    QCOMPARE(rows[20].Group, -1);
+    QCOMPARE(rows[20].Word, QString());
+    QCOMPARE(rows[0].Group, ds.IndexOf(".e22"));
+    QCOMPARE(rows[0].Word, QStringLiteral("Binary"));
+    QCOMPARE(rows[1].Word, QString());
+    // Lengths against the longest bar.
+    QCOMPARE(rows[0].Length, 1.0);
+    QCOMPARE(rows[19].Length, 400.0 / 2300);
+    QCOMPARE(rows[20].Length, 900.0 / 2300);
+
+    // By count: "" holds three files; the others one each, in the
+    // catalogue's order.
+    rows = ChartRows(ds, TChartMeasure::Count);
+    QCOMPARE(rows.size(), size_t(21));
+    expected = QStringList{"(no extension)"};
+    for (int i = 0; i < 19; ++i) expected << QStringLiteral(".e%1").arg(i, 2, 10, QChar('0'));
+    expected << "rest (4)";
+    QCOMPARE(Names(rows), expected);
+    QCOMPARE(ChartLabel(rows[0]), QStringLiteral("(no extension), 3 files, 11.5 %"));
+    QCOMPARE(rows[0].Word, QStringLiteral("Ignore"));
+    QCOMPARE(ChartLabel(rows[1]), QStringLiteral(".e00, 1 file, 3.8 %"));
+    QCOMPARE(ChartLabel(rows[20]), QStringLiteral("rest (4), 4 files, 15.4 %"));
+    // The rest is the longest bar here.
+    QCOMPARE(rows[20].Length, 1.0);
+    QCOMPARE(rows[0].Length, 0.75);
+    // Fewer groups than bars: no bar of the rest; none at all without groups.
+    QCOMPARE(Names(ChartRows(ds, TChartMeasure::Size, 30)).size(), 24);
+    QVERIFY(!Names(ChartRows(ds, TChartMeasure::Size, 30)).contains("rest (0)"));
+    THDsInfo empty;
+    QVERIFY(ChartRows(empty, TChartMeasure::Size).empty());
+  }
+
+  void chartOpensFromTheMenuBesideTheWindow() {
+    TWindow t;
+    QVERIFY(t.w);
+    QVERIFY(!t.w->ChartWindow());
+    QVERIFY(t.w->mnuExt->actions().contains(t.w->aShowChart));
+    QCOMPARE(t.w->aShowChart->text(), QStringLiteral("Chart"));
+    TChartWindow* chart = t.OpenChart();
+    QVERIFY(chart);
+    QVERIFY(chart->isWindow());
+    QCOMPARE(chart->windowTitle(), QStringLiteral("Extension Chart"));
+    QCOMPARE(chart->windowModality(), Qt::NonModal);
+    // The main window keeps taking input.
+    QVERIFY(t.w->isEnabled() && t.w->lstExt->isEnabled());
+    QVERIFY(!chart->Chart()->accessibleName().isEmpty());
+    QVERIFY(!chart->BySize()->accessibleName().isEmpty());
+    QVERIFY(!chart->ByCount()->accessibleName().isEmpty());
+    QVERIFY(chart->BySize()->isChecked());
+    QCOMPARE(chart->Rows().size(), size_t(21));
+    // The current bar's label is what a screen reader says of the chart.
+    QCOMPARE(chart->Chart()->accessibleDescription(), QStringLiteral(".e22, 2.2 KB, 8.2 %"));
+    // A second "Chart" brings the same window forward.
+    t.w->aShowChart->trigger();
+    QCOMPARE(t.w->ChartWindow(), chart);
+    QCOMPARE(t.w->findChildren<TChartWindow*>().size(), 1);
+
+    // The switch.
+    chart->ByCount()->click();
+    QCOMPARE(chart->Measure(), TChartMeasure::Count);
+    QCOMPARE(chart->Rows()[0].Name, QStringLiteral("(no extension)"));
+    chart->BySize()->click();
+    QCOMPARE(chart->Rows()[0].Name, QStringLiteral(".e22"));
+  }
+
+  void chartFollowsAnalysisClassificationAndLibrary() {
+    TWindow t("[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n[EXTLIB]\r\n.e21=ASCII\r\n");
+    QVERIFY(t.w);
+    TChartWindow* chart = t.OpenChart();
+    QVERIFY(chart);
+    TBarChart* bars = chart->Chart();
+    // Classifying the largest extension: its bar takes the word's colour,
+    // once the events queued by the command are handled.
+    t.w->lstExt->selectRow(t.w->ExtModel()->RowOf(t.w->DsInfo->IndexOf(".e22")));
+    t.w->aSetBinary->trigger();
+    QTRY_COMPARE(WordAt(bars, 0), QStringLiteral("Binary"));
+    // Load Ext Lib.
+    t.w->aExtLibLoad->trigger();
+    QTRY_COMPARE(WordAt(bars, 1), QStringLiteral("ASCII"));
+    // A new analysis: a bigger extension comes first.
+    t.fx.MakeFile("big.zip", 10'000);
+    t.w->aFindExt->trigger();
+    QTRY_COMPARE(NameAt(bars, 0), QStringLiteral(".zip"));
+    QCOMPARE(WordAt(bars, 1), QString());  // the words went with the old result
+    // A list without a catalogue: no bars.
+    t.w->ExtModel()->Clear();
+    QTRY_VERIFY(bars->Rows().empty());
+  }
+
+  void aBarSelectsItsRow() {
+    TWindow t;
+    QVERIFY(t.w);
+    TChartWindow* chart = t.OpenChart();
+    QVERIFY(chart);
+    TBarChart* bars = chart->Chart();
+    // The list sorted by count: the rows are not the catalogue's.
+    t.w->lstExtColumnClick(TExtListModel::ColCount, Qt::DescendingOrder);
+    ClickBar(bars, 2);  // .e20
+    const int row = t.w->ExtModel()->RowOf(t.w->DsInfo->IndexOf(".e20"));
+    QCOMPARE(Cell(t.w->ExtModel(), row, 0), QStringLiteral(".e20"));
+    QCOMPARE(SelectedRows(t.w->lstExt), QList<int>({row}));
+    QCOMPARE(t.w->lstExt->currentIndex().row(), row);
+    VerifyFileListShows(*t.w, ".e20");
+    QVERIFY(t.w->lstExt->viewport()->rect().contains(
+        t.w->lstExt->visualRect(t.w->lstExt->currentIndex())));
+    // The bar of the rest stands for no row.
+    ClickBar(bars, 20);
+    QCOMPARE(SelectedRows(t.w->lstExt), QList<int>({row}));
+    // From the keyboard: the clicked bar is the current one; Home, Down, Enter.
+    QCOMPARE(bars->CurrentRow(), 20);
+    bars->setFocus();
+    QTest::keyClick(bars, Qt::Key_Home);
+    QTest::keyClick(bars, Qt::Key_Down);
+    QCOMPARE(bars->CurrentRow(), 1);
+    QCOMPARE(bars->accessibleDescription(), ChartLabel(bars->Rows()[1]));
+    QTest::keyClick(bars, Qt::Key_Return);
+    VerifyFileListShows(*t.w, ".e21");
+    // Outside the bars: nothing.
+    QTest::mouseClick(bars, Qt::LeftButton, {}, QPoint(2, 2));
+    VerifyFileListShows(*t.w, ".e21");
+
+    // During long work the bars select nothing and "Chart" is disabled.
+    {
+      TLongWork work(t.w.get());
+      QVERIFY(!t.w->aShowChart->isEnabled());
+      ClickBar(bars, 0);
+      VerifyFileListShows(*t.w, ".e21");
+    }
+    QVERIFY(t.w->aShowChart->isEnabled());
+    ClickBar(bars, 0);
+    VerifyFileListShows(*t.w, ".e22");
+  }
+
+  void closingTheWindowClosesTheChart() {
+    TWindow t;
+    QVERIFY(t.w);
+    TChartWindow* chart = t.OpenChart();
+    QVERIFY(chart);
+    QVERIFY(chart->isVisible());
+    QVERIFY(t.w->close());
+    QVERIFY(!chart->isVisible());
+  }
+};
+
+EXTSCAN_TEST_MAIN(TestChart)
+#include "ChartTests.moc"

@@ -1,0 +1,56 @@
+// The window "Extension Chart": the largest extensions as bars, by size or
+// by file count, beside the main window and without blocking it. It follows
+// the extension list's catalogue: a new analysis, a classification or a
+// loaded library redraws it (once, however many rows changed), and a list
+// without a catalogue leaves it empty. Activating a bar asks for its
+// extension's row.
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+#include "model/ChartBars.h"
+#include "models/ChartRows.h"
+
+class QRadioButton;
+
+namespace extscan {
+
+class TBarChart;
+class TExtListModel;
+
+class TChartWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // A window of its own, owned by parent (the main window).
+  TChartWindow(TExtListModel* model, QWidget* parent);
+
+  TChartMeasure Measure() const { return measure_; }
+  void SetMeasure(TChartMeasure measure);
+  // The bars as they are drawn now (brought up to date first).
+  const std::vector<TChartRow>& Rows();
+
+  TBarChart* Chart() const { return chart_; }
+  QRadioButton* BySize() const { return bySize_; }
+  QRadioButton* ByCount() const { return byCount_; }
+
+ signals:
+  // A bar of an extension (not the rest) was clicked or chosen by keys.
+  void groupActivated(int32_t group);
+
+ private:
+  // Redraws once the events queued now are handled.
+  void Invalidate();
+  void Refresh();
+
+  TExtListModel* model_;
+  TBarChart* chart_;
+  QRadioButton* bySize_;
+  QRadioButton* byCount_;
+  TChartMeasure measure_ = TChartMeasure::Size;
+  bool pending_ = false;
+};
+
+}  // namespace extscan

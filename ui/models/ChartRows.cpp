@@ -1,0 +1,49 @@
+#include "models/ChartRows.h"
+
+#include <algorithm>
+
+#include "model/HCoreClasses.h"
+#include "models/ListModels.h"
+#include "text/DisplayText.h"
+#include "text/NumberFormat.h"
+
+namespace extscan {
+
+std::vector<TChartRow> ChartRows(const THDsInfo& catalogue, TChartMeasure measure, size_t top) {
+  const std::vector<TChartBar> bars = ChartBars(catalogue, measure, top);
+  // The whole: every group's value (the bars hold all of them).
+  int64_t whole = 0, longest = 0;
+  for (const TChartBar& bar : bars) {
+    whole += bar.Value(measure);
+    longest = std::max(longest, bar.Value(measure));
+  }
+  std::vector<TChartRow> rows;
+  rows.reserve(bars.size());
+  for (const TChartBar& bar : bars) {
+    TChartRow row;
+    row.Group = bar.Group;
+    if (bar.Group < 0) {
+      row.Name = QStringLiteral("rest (%1)").arg(QString::fromStdString(FormatGrouped(bar.Groups)));
+    } else {
+      const THExtInfo& group = *catalogue.ExtList[static_cast<size_t>(bar.Group)];
+      row.Name = group.Ext.empty() ? QStringLiteral("(no extension)") : VisibleName(group.Ext);
+      row.Word = QString::fromStdString(group.FileType);
+    }
+    if (measure == TChartMeasure::Size) {
+      row.ValueText = QString::fromStdString(FormatFileSize(bar.Bytes));
+    } else {
+      row.ValueText = QString::fromStdString(FormatGrouped(bar.Files)) +
+                      (bar.Files == 1 ? QStringLiteral(" file") : QStringLiteral(" files"));
+    }
+    row.ShareText = ShareText(bar.Value(measure), whole);
+    row.Length = longest > 0 ? static_cast<double>(bar.Value(measure)) / longest : 0.0;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+QString ChartLabel(const TChartRow& row) {
+  return row.Name + QStringLiteral(", ") + row.ValueText + QStringLiteral(", ") + row.ShareText;
+}
+
+}  // namespace extscan

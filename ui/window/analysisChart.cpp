@@ -1,0 +1,61 @@
+// The command "Chart" of lstExt's context menu: the window "Extension Chart"
+// beside the main window, not modal. It reads the catalogue through the
+// extension list's model and redraws itself when the list changes; a bar it
+// activates selects its extension's row here. It closes with the window.
+#include <QAction>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QScreen>
+#include <QTableView>
+
+#include "dialogs/ChartWindow.h"
+#include "models/ListModels.h"
+#include "widgets/Panel.h"
+#include "window/analysis.h"
+#include "work/LongWork.h"
+
+namespace extscan {
+
+void TExtViewForm::BuildChart() {
+  aShowChart = new QAction(QStringLiteral("Chart"), this);
+  aShowChart->setObjectName(QStringLiteral("aShowChart"));
+  connect(aShowChart, &QAction::triggered, this, &TExtViewForm::aShowChartExecute);
+  mnuExt->addSeparator();
+  mnuExt->addAction(aShowChart);
+}
+
+void TExtViewForm::aShowChartExecute() {
+  Guarded([this] {
+    if (TLongWork::IsActive(this)) return;
+    if (!chartWindow_) {
+      chartWindow_ = new TChartWindow(extModel_, this);
+      connect(chartWindow_, &TChartWindow::groupActivated, this,
+              &TExtViewForm::ChartGroupActivated);
+      // Beside the main window, on its right, as far as the screen allows.
+      const QRect frame = frameGeometry();
+      const QPoint wanted(frame.right() + 1, frame.top());
+      QScreen* screen = QGuiApplication::screenAt(frame.center());
+      if (!screen) screen = QGuiApplication::primaryScreen();
+      chartWindow_->move(
+          screen ? FitIntoArea(wanted, chartWindow_->size(), screen->availableGeometry()) : wanted);
+    }
+    chartWindow_->show();
+    chartWindow_->raise();
+    chartWindow_->activateWindow();
+  });
+}
+
+void TExtViewForm::ChartGroupActivated(int32_t group) {
+  Guarded([&] {
+    if (TLongWork::IsActive(this)) return;
+    const int row = extModel_->RowOf(group);
+    if (row < 0) return;
+    const QModelIndex index = extModel_->index(row, 0);
+    lstExt->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lstExt->scrollTo(index);
+  });
+}
+
+}  // namespace extscan
