@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real window under Xvfb (xcb platform), runs the analysis on a
-# folder, selects the extension with the most files and saves screenshots.
+# folder, sorts the extension list by size, opens the extension chart beside
+# the window and saves screenshots.
 #   bash tools/screenshot.sh [FOLDER] [OUT.png]
 # Defaults: /usr/share/doc and build/screenshots/window.png; the progress
 # dialog goes to the same folder as progress.png.

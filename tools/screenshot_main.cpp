@@ -1,21 +1,26 @@
-// Builds the real main window, runs the analysis on a folder, selects the
-// extension row with the most files and saves the window as a PNG.
+// Builds the real main window, runs the analysis on a folder, sorts the
+// extension list by size (largest first), selects its first row, opens the
+// extension chart and saves the window with the chart beside it as a PNG.
 //   extscan_screenshot FOLDER OUT.png [PROGRESS.png]
 // With a third argument the progress dialog is saved as well: it is shown at
 // once and captured while the scan runs.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
 
+#include "dialogs/ChartWindow.h"
 #include "dialogs/ScanProgressDialog.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
@@ -69,6 +74,15 @@ int main(int argc, char** argv) {
   env.WorkbookWriter = [] { return std::make_unique<TXlsxWorkbookWriter>(); };
   const QString settings = settingsDir.filePath(QStringLiteral("extscan.ini"));
   env.SettingsPath = [settings] { return settings; };
+  // A small extension library, loaded by the analysis' auto-load, so that
+  // the picture shows the words and their colours.
+  {
+    QFile file(settings);
+    if (file.open(QIODevice::WriteOnly))
+      file.write(
+          "[EXTLIB]\r\n.txt=ASCII\r\n.html=ASCII\r\n.md=ASCII\r\n.c=ASCII\r\n.css=ASCII\r\n"
+          ".gz=Binary\r\n.png=Binary\r\n.pdf=Binary\r\n.gif=Binary\r\n.amd64=Ignore\r\n");
+  }
   env.ApplicationTitle = QStringLiteral("extscan");
   extscan::TExtViewForm window(env);
   window.show();
@@ -76,19 +90,34 @@ int main(int argc, char** argv) {
   window.txtFolder->setText(QDir::cleanPath(QDir(folder).absolutePath()));
   window.aFindExt->trigger();
 
-  // Select the extension with the most files, as a user looking at the
-  // result would.
+  // Sorted by size, the largest extension selected, as a user looking for
+  // where the bytes are would have it, and the chart beside the window.
+  window.lstExtColumnClick(extscan::TExtListModel::ColSize, Qt::DescendingOrder);
   const extscan::TExtListModel* model = window.ExtModel();
-  int best = -1;
-  for (int row = 0; row < model->rowCount(); ++row)
-    if (best < 0 || model->GroupAt(row)->Count() > model->GroupAt(best)->Count()) best = row;
-  if (best >= 0) {
+  if (model->rowCount() > 0) {
     window.lstExt->selectionModel()->setCurrentIndex(
-        model->index(best, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    window.lstExt->scrollTo(model->index(best, 0));
+        model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    window.lstExt->scrollTo(model->index(0, 0));
   }
+  window.aShowChart->trigger();
+  QWidget* chart = window.ChartWindow();
+  if (!chart) {
+    std::fprintf(stderr, "the chart did not open\n");
+    return 1;
+  }
+  chart->resize(chart->width(), std::max(chart->height(), window.height()));
   Settle();
-  if (!window.grab().save(out, "PNG")) {
+  const QPixmap main = window.grab();
+  const QPixmap side = chart->grab();
+  constexpr int kGap = 8;
+  QPixmap both(main.width() + kGap + side.width(), std::max(main.height(), side.height()));
+  both.fill(window.palette().color(QPalette::Window).darker(115));
+  {
+    QPainter painter(&both);
+    painter.drawPixmap(0, 0, main);
+    painter.drawPixmap(main.width() + kGap, 0, side);
+  }
+  if (!both.save(out, "PNG")) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
     return 1;
   }
