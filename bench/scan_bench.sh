@@ -82,7 +82,8 @@ fi
 # --- binaries -----------------------------------------------------------------------------
 configure() {
   [[ -f $build_dir/CMakeCache.txt ]] && return 0
-  cmake -S "$repo" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DEXTSCAN_BUILD_UI=OFF >"$work/configure.log" 2>&1 ||
+  cmake -S "$repo" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DEXTSCAN_BUILD_UI=OFF \
+    -DEXTSCAN_BUILD_BENCH=ON -DBUILD_TESTING=OFF >"$work/configure.log" 2>&1 ||
     { tail -n 30 "$work/configure.log" >&2; return 1; }
 }
 

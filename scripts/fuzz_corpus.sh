@@ -6,8 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-  -DEXTSCAN_FUZZ=ON -DEXTSCAN_BUILD_UI=OFF -DEXTSCAN_BUILD_BENCH=OFF >/dev/null
+cmake --preset fuzz >/dev/null
 targets=()
 for dir in tests/fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
 cmake --build build-fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"

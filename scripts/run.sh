@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the program (Release, in build/) and starts its window, on the
-# folder given as argument if there is one (bash scripts/run.sh [FOLDER]). Missing
-# packages are installed first. Without a display it says so and shows how to
+# Builds the program (the release preset: Release, in build/, no tests) and
+# starts its window, on the folder given as argument if there is one
+# (bash scripts/run.sh [FOLDER]). Missing packages of building and running
+# are installed first. Without a display it says so and shows how to
 # run the command-line scanner instead.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DEXTSCAN_BUILD_UI=ON
-cmake --build build
+cmake --preset release
+cmake --build --preset release
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<'MSG'

@@ -1,18 +1,38 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the project needs to build, test, benchmark and run.
+# Installs the Debian 12 packages the project needs. Without an argument only
+# what building and running the program need (scripts/run.sh); with --test
+# also the tools of the tests, the benchmarks, the fuzz targets and the
+# package check (scripts/test.sh).
+#   bash scripts/setup.sh [--test]
 # Runs apt-get as root, or through sudo; does nothing when all packages are present.
 set -euo pipefail
 
-PACKAGES=(
+# Building: compiler, build tools, Qt 6, ICU, GIO, libxlsxwriter. Running:
+# the MIME database (which program opens what) and a font with Hangul.
+RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libicu-dev libglib2.0-dev shared-mime-info libxlsxwriter-dev libminizip-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-nanum xvfb xauth x11-apps imagemagick
-  hyperfine time gdu locales
-  clang libclang-rt-14-dev
-  desktop-file-utils python3
+  libicu-dev libglib2.0-dev libxlsxwriter-dev
+  shared-mime-info fonts-nanum
 )
+# Tests (GoogleTest, minizip to read workbooks back, locales for the locale
+# tests, Python for the CLI's read-back), benchmarks (Google Benchmark,
+# hyperfine, time, gdu), the fuzz targets (clang), the package check
+# (desktop-file-utils) and the screenshot (Xvfb, ImageMagick).
+TEST_PACKAGES=(
+  libminizip-dev libgtest-dev libgmock-dev locales python3
+  libbenchmark-dev hyperfine time gdu
+  clang libclang-rt-14-dev
+  desktop-file-utils
+  xvfb xauth x11-apps imagemagick
+)
+
+PACKAGES=("${RUN_PACKAGES[@]}")
+case "${1:-}" in
+  "") ;;
+  --test) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: bash scripts/setup.sh [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,27 +1,38 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite twice: a Release build, then
-# a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer.
-# Installs missing Debian packages first (scripts/setup.sh).
+# Builds everything and runs the whole test suite: a Release build with the
+# tests and the benchmarks (which are built, not run), the Debian package's
+# check, a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer,
+# a ThreadSanitizer build of core and extscan-cli with their tests (the
+# window's tests stay out: Qt's own code is not built with ThreadSanitizer
+# and its threads would be reported; the mount tests skip there, as a user
+# namespace refuses the process ThreadSanitizer's own thread makes
+# multi-threaded),
+# and the fuzz targets over their corpora. The builds are the presets of
+# CMakePresets.json. Installs missing Debian packages first
+# (scripts/setup.sh --test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --test
 
 jobs=$(nproc 2>/dev/null || echo 2)
-export QT_QPA_PLATFORM=offscreen
 
 echo "== Release build and tests" >&2
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DEXTSCAN_BUILD_UI=ON -DEXTSCAN_BUILD_BENCH=ON -DEXTSCAN_SANITIZE=OFF
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+cmake --preset test
+cmake --build --preset test -j "$jobs"
+ctest --preset test -j "$jobs"
 
 echo "== Debian package" >&2
 bash scripts/check_deb.sh build
 
 echo "== Debug build with AddressSanitizer and UndefinedBehaviorSanitizer" >&2
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEXTSCAN_SANITIZE=ON -DEXTSCAN_BUILD_UI=ON -DEXTSCAN_BUILD_BENCH=OFF
-cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+echo "== ThreadSanitizer build of core and extscan-cli, their tests" >&2
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 
 echo "== Fuzz targets over their corpora (clang, ASan and UBSan)" >&2
 bash scripts/fuzz_corpus.sh

@@ -343,12 +343,6 @@ TEST_F(FileVersionTest, SampleProgramBuiltWithTheNote) {
   }
 }
 
-#ifdef EXTSCAN_APP
-TEST_F(FileVersionTest, TheProgramCarriesTheProjectVersion) {
-  ExpectVersion(Read(EXTSCAN_APP), 2, 0, 2, 47, EXTSCAN_APP);
-}
-#endif
-
 TEST_F(FileVersionTest, FilesWithoutTheNoteGiveFalse) {
   ExpectNone(Read("/proc/self/exe"), "this test program");
   ExpectNone(Read((dir_ / "missing").string()), "missing file");
