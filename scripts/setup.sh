@@ -17,11 +17,12 @@ RUN_PACKAGES=(
 )
 # Tests (GoogleTest, minizip to read workbooks back, locales for the locale
 # tests, Python for the CLI's read-back), benchmarks (Google Benchmark,
-# hyperfine, time, gdu), the fuzz targets (clang), the package check
+# hyperfine, time, gdu; libfuse3 and fuse3 for the slow FUSE file system), the fuzz targets (clang), the package check
 # (desktop-file-utils) and the screenshot (Xvfb, ImageMagick).
 TEST_PACKAGES=(
   libminizip-dev libgtest-dev libgmock-dev locales python3
   libbenchmark-dev hyperfine time gdu
+  libfuse3-dev fuse3
   clang libclang-rt-14-dev
   desktop-file-utils
   xvfb xauth x11-apps imagemagick
