@@ -9,8 +9,12 @@
 namespace extscan {
 
 // For a result that is not Ok(): the target followed by the string
-// noProgramId when no program was found; the target, a line break, the
-// program, SCannotStart and the reason when the program could not be started.
+// noProgramId when no program was found; the target, a line break and
+// LaunchFailureReason when the program could not be started.
 QString LaunchFailureText(const QString& target, const TLaunchResult& result, int noProgramId);
+
+// Why a found program could not be started: the program, SCannotStart and
+// the system's reason. Empty when no program was found, or it started.
+QString LaunchFailureReason(const TLaunchResult& result);
 
 }  // namespace extscan

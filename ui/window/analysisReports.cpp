@@ -13,6 +13,7 @@
 
 #include "dialogs/ReportProgressDialog.h"
 #include "model/HCoreClasses.h"
+#include "platform/LaunchMessage.h"
 #include "report/Reports.h"
 #include "report/xlsx/XlsxWorkbook.h"
 #include "text/Strings.h"
@@ -96,9 +97,7 @@ void TExtViewForm::RunReport(TReportKind kind) {
   if (const TLaunchResult result = env_.Launcher->Open(TProgramRole::Spreadsheet, file);
       !result.Ok()) {
     RemoveReportFiles(file, folder);
-    warn(result.Status == TLaunchResult::TStatus::NoProgram
-             ? QString()
-             : result.Program + LoadStr(res::SCannotStart) + result.Error);
+    warn(LaunchFailureReason(result));
   }
 }
 
