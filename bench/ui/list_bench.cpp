@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
       {"File Extension, descending", extscan::TExtListModel::ColExt, Qt::DescendingOrder, {}},
       {"File Extension (catalogue order)", extscan::TExtListModel::ColExt, Qt::AscendingOrder, {}},
   };
-  std::vector<double> sortFill;
+  std::vector<double> sortFill, halfSelected;
   sortCatalogue = true;
   for (int round = 0; round < rounds; ++round) {
     QElapsedTimer t;
@@ -189,6 +190,25 @@ int main(int argc, char** argv) {
       LayOutAndPaint(window);
       c.Ms.push_back(t.nsecsElapsed() / 1e6);
     }
+    // The same sort with the first half of the rows selected: the selection
+    // moves with its groups, index by index.
+    window.lstExt->selectionModel()->select(
+        QItemSelection(window.ExtModel()->index(0, 0),
+                       window.ExtModel()->index(sortRows / 2 - 1, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    t.restart();
+    window.lstExtColumnClick(extscan::TExtListModel::ColSize, Qt::DescendingOrder);
+    LayOutAndPaint(window);
+    halfSelected.push_back(t.nsecsElapsed() / 1e6);
+    int selectedRows = 0;
+    for (const QItemSelectionRange& range : window.lstExt->selectionModel()->selection())
+      selectedRows += range.height();
+    if (selectedRows != sortRows / 2) {
+      std::fprintf(stderr, "the selection did not move with its rows\n");
+      return 1;
+    }
+    window.lstExt->clearSelection();
+    window.lstExtColumnClick(extscan::TExtListModel::ColExt, Qt::AscendingOrder);
   }
 
   const double f = Median(fill), s = Median(select), pf = Median(peerFiles), pg = Median(peerGroup);
@@ -212,5 +232,7 @@ int main(int argc, char** argv) {
     std::printf("  %-34s %8.1f ms  ratio to the fill %.3f\n", c.Name, ms, ms / sf);
   }
   std::printf("%s\n", slowest <= 200 ? "every sort within 0.2 s" : "A SORT TOOK MORE THAN 0.2 s");
+  std::printf("  by size with half of the rows selected      %8.1f ms  ratio to the fill %.3f\n",
+              Median(halfSelected), Median(halfSelected) / sf);
   return 0;
 }
