@@ -1,9 +1,10 @@
 // How long the window takes to show a big result: filling lstExt after a scan
-// of a million files, showing a group of 500,000 files in lstSub, and sorting
-// an extension list of 500,000 rows by each column. All go through the real
-// window (offscreen): the analysis run with a scan that builds a synthetic
-// catalogue, the selection of the big group, the header's sort handler, each
-// up to the moment the window has been laid out and painted.
+// of a million files, showing a group of 500,000 files in lstSub and sorting
+// it by path and by size, and sorting an extension list of 500,000 rows by
+// each column. All go through the real window (offscreen): the analysis run
+// with a scan that builds a synthetic catalogue, the selection of the big
+// group, the headers' sort handlers, each up to the moment the window has
+// been laid out and painted.
 //
 // The figures are also given as a ratio to a peer measured in the same run:
 // a plain loop that formats as many size texts as there are files, and for
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
   LayOutAndPaint(window);
   window.txtFolder->setText("/synthetic/tree");
 
-  std::vector<double> fill, select, peerFiles, peerGroup;
+  std::vector<double> fill, select, peerFiles, peerGroup, subByPath, subBySize;
   for (int round = 0; round < rounds; ++round) {
     QElapsedTimer t;
     t.start();
@@ -154,6 +155,18 @@ int main(int argc, char** argv) {
     // The peer: what making one text per file costs, done plainly.
     peerFiles.push_back(FormatSizeTexts(files));
     peerGroup.push_back(FormatSizeTexts(big));
+
+    // The big group's files sorted by path (byte order), then by size, then
+    // back in the group's order.
+    t.restart();
+    window.lstSubColumnClick(extscan::TFileListModel::ColFullPath, Qt::AscendingOrder);
+    LayOutAndPaint(window);
+    subByPath.push_back(t.nsecsElapsed() / 1e6);
+    t.restart();
+    window.lstSubColumnClick(extscan::TFileListModel::ColSize, Qt::DescendingOrder);
+    LayOutAndPaint(window);
+    subBySize.push_back(t.nsecsElapsed() / 1e6);
+    window.SubModel()->SetSort({});
   }
 
   // The sorts: each column's first click (and the second of "File Extension"
@@ -221,6 +234,10 @@ int main(int argc, char** argv) {
   std::printf("ratio fill / peer(%d) = %.3f; ratio show / peer(%d) = %.3f\n", files, f / pf, big,
               s / pg);
   std::printf("%s\n", f < 1000 && s < 1000 ? "both well under a second" : "SLOWER THAN A SECOND");
+  std::printf("sort the %d-file group in lstSub by path (layout, paint):     %8.1f ms\n", big,
+              Median(subByPath));
+  std::printf("sort the %d-file group in lstSub by size (layout, paint):     %8.1f ms\n", big,
+              Median(subBySize));
 
   const double sf = Median(sortFill);
   double slowest = 0;

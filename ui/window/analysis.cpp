@@ -202,7 +202,7 @@ TListSort TExtViewForm::ReadListSort() const {
 
 void TExtViewForm::lstExtColumnClick(int column, Qt::SortOrder order) {
   Guarded([&] {
-    if (TLongWork::IsActive(this)) return;
+    if (IsBusy()) return;
     const TListSort sort{TExtListModel::KeyOfColumn(column), order == Qt::DescendingOrder};
     ApplyListSort(sort);
     TIniFile(SettingsPathBytes()).WriteString(kGeneral, kListSort, ListSortText(sort));

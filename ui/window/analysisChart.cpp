@@ -13,7 +13,6 @@
 #include "models/ListModels.h"
 #include "widgets/Panel.h"
 #include "window/analysis.h"
-#include "work/LongWork.h"
 
 namespace extscan {
 
@@ -27,7 +26,7 @@ void TExtViewForm::BuildChart() {
 
 void TExtViewForm::aShowChartExecute() {
   Guarded([this] {
-    if (TLongWork::IsActive(this)) return;
+    if (IsBusy()) return;
     if (!chartWindow_) {
       chartWindow_ = new TChartWindow(extModel_, this);
       connect(chartWindow_, &TChartWindow::groupActivated, this,
@@ -48,7 +47,7 @@ void TExtViewForm::aShowChartExecute() {
 
 void TExtViewForm::ChartGroupActivated(int32_t group) {
   Guarded([&] {
-    if (TLongWork::IsActive(this)) return;
+    if (IsBusy()) return;
     const int row = extModel_->RowOf(group);
     if (row < 0) return;
     const QModelIndex index = extModel_->index(row, 0);

@@ -10,7 +10,6 @@
 #include "model/ListOrder.h"
 #include "models/ListModels.h"
 #include "window/analysis.h"
-#include "work/LongWork.h"
 
 namespace extscan {
 
@@ -44,7 +43,7 @@ void TExtViewForm::ResortByWords() {
 
 void TExtViewForm::lstSubColumnClick(int column, Qt::SortOrder order) {
   Guarded([&] {
-    if (TLongWork::IsActive(this)) return;
+    if (IsBusy()) return;
     subModel_->SetSort({TFileListModel::KeyOfColumn(column), order == Qt::DescendingOrder});
     KeepCurrentRowVisible(lstSub);
   });
