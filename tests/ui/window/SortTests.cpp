@@ -18,6 +18,7 @@
 #include "ui/support/Fakes.h"
 #include "ui/support/ListHelpers.h"
 #include "ui/support/TestMain.h"
+#include "widgets/ShareBarDelegate.h"
 
 using namespace extscan;
 using namespace extscan::test;
@@ -367,6 +368,11 @@ class TestSort : public QObject {
       QCOMPARE(m->data(cell, FileTypeRole).toString(), Cell(m, row, TExtListModel::ColFileType));
     }
     QVERIFY(qAbs(barSum - 1.0) < 1e-9);
+    // The bar is drawn by the share column's own delegate.
+    QVERIFY(qobject_cast<TShareBarDelegate*>(
+        t.w->lstExt->itemDelegateForColumn(TExtListModel::ColShare)));
+    for (int column = 0; column < TExtListModel::ColShare; ++column)
+      QVERIFY(!qobject_cast<TShareBarDelegate*>(t.w->lstExt->itemDelegateForColumn(column)));
     // The rounded texts add up to 100 % within half a tenth per row.
     QVERIFY(qAbs(textSum - 100.0) <= 0.05 * m->rowCount());
     QCOMPARE(m->data(m->index(1, TExtListModel::ColShare), ShareRole).toDouble(), 3000.0 / 3075);
