@@ -46,12 +46,13 @@ TEST_F(CurrentNumberFormatTest, RowsFormattedWhileAnotherThreadSetsTheFormat) {
   SetCurrentNumberFormat(kFirst);
   const std::string first = FormatFileSize(1048575, kFirst);
   const std::string second = FormatFileSize(1048575, kSecond);
+  // Read before the setter starts, so that it is the first format.
+  const TNumberFormat& held = CurrentNumberFormat();
   std::atomic<bool> stop{false};
   std::thread setter([&] {
     for (int i = 0; i < 20000 && !stop.load(); ++i)
       SetCurrentNumberFormat(i % 2 ? kFirst : kSecond);
   });
-  const TNumberFormat& held = CurrentNumberFormat();
   int wrong = 0;
   for (int row = 0; row < 20000; ++row) {
     if (FormatFileSize(1048575, held) != first) ++wrong;
