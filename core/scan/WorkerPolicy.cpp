@@ -7,11 +7,17 @@ namespace extscan {
 
 namespace {
 
-constexpr int kSlowFactor = 8;           // workers per core to start with on a slow file system
-constexpr int kMaxSlowStart = 128;       // ... but no more than this
-constexpr double kBlockedEnough = 0.7;   // more workers help only while most time is blocked
-constexpr double kWorthwhileGain = 1.1;  // a doubling must raise the rate by a tenth
-constexpr double kChunkSeconds = 0.025;  // the work of one stat chunk
+constexpr int kSlowFactor = 8;      // workers per core to start with on a slow file system
+constexpr int kMaxSlowStart = 128;  // ... but no more than this
+// More workers help while a good part of the workers' time is blocked and an
+// entry keeps them waiting long: a disk or a server keeps an entry waiting for
+// tens of microseconds or more, where the start of a warm walk (page faults
+// and lock waits while the stores grow) may be half blocked for a few
+// microseconds an entry.
+constexpr double kBlockedEnough = 0.3;
+constexpr double kBlockedPerEntry = 10e-6;  // seconds
+constexpr double kWorthwhileGain = 1.1;     // a doubling must raise the rate by a tenth
+constexpr double kChunkSeconds = 0.025;     // the work of one stat chunk
 
 }  // namespace
 
@@ -48,7 +54,9 @@ TWorkerStep NextWorkerStep(const TWorkerSample& S) {
     return step;
   }
   if (S.RateBeforeStep > 0 && S.Rate < kWorthwhileGain * S.RateBeforeStep) step.Growing = false;
-  if (step.Growing && S.BlockedShare >= kBlockedEnough && S.WorkWaits && step.Workers < cap) {
+  const bool waitsLong =
+      S.BlockedShare >= kBlockedEnough && S.BlockedShare * S.SecondsPerEntry >= kBlockedPerEntry;
+  if (step.Growing && waitsLong && S.WorkWaits && step.Workers < cap) {
     step.Workers = std::min(2 * step.Workers, cap);
     step.Doubled = true;
   }

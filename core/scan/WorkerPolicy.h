@@ -5,13 +5,14 @@
 // network or FUSE file system, whose requests wait on a server. About every
 // 100 ms the walk hands in what happened since the last look: entries done,
 // how long the workers were busy and how much of that they were blocked
-// (neither running on a CPU nor waiting for one). While most of the time is
-// blocked (70%: a warm walk's page faults and lock waits stay well below) and work waits on the
-// stack, the workers are doubled; as soon as a doubling raised the rate of entries by less than a
-// tenth, they stay as they are (a server that answers a few requests at a time gains nothing from
-// more). Where one entry takes long, the stat chunks of big folders get
-// smaller, so that many workers share a big folder; a warm cache keeps them
-// at their largest.
+// (neither running on a CPU nor waiting for one). While a good part of the
+// time is blocked (30%), an entry keeps a worker blocked for long (10 us:
+// a warm walk stays far below, a cold disk and a server far above) and work
+// waits on the stack, the workers are doubled; as soon as a doubling raised
+// the rate of entries by less than a tenth, they stay as they are (a server
+// that answers a few requests at a time gains nothing from more). Where one
+// entry takes long, the stat chunks of big folders get smaller, so that many
+// workers share a big folder; a warm cache keeps them at their largest.
 #pragma once
 
 #include <cstdint>

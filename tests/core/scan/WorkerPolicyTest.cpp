@@ -55,7 +55,7 @@ TEST(WorkerPolicy, DoublesWhileBlockedWithWorkWaitingAndStopsWhenTheGainIsSmall)
   base.Cores = 15;
   base.OpenFilesLimit = 1 << 20;
   base.Rate = 500000;
-  base.SecondsPerEntry = 10e-6;
+  base.SecondsPerEntry = 60e-6;  // a cold disk
   struct Case {
     const char* What;
     TWorkerSample Sample;
@@ -71,6 +71,17 @@ TEST(WorkerPolicy, DoublesWhileBlockedWithWorkWaitingAndStopsWhenTheGainIsSmall)
   const Case cases[] = {
       {"warm: busy on the CPU", with([](TWorkerSample& s) {
          s.BlockedShare = 0.05;
+         s.SecondsPerEntry = 5e-6;
+         s.WorkWaits = true;
+       }),
+       15, true, false},
+      {"a cold disk: a third blocked, 20 us an entry", with([](TWorkerSample& s) {
+         s.BlockedShare = 0.34;
+         s.WorkWaits = true;
+       }),
+       30, true, true},
+      {"a quarter blocked", with([](TWorkerSample& s) {
+         s.BlockedShare = 0.25;
          s.WorkWaits = true;
        }),
        15, true, false},
@@ -84,12 +95,19 @@ TEST(WorkerPolicy, DoublesWhileBlockedWithWorkWaitingAndStopsWhenTheGainIsSmall)
          s.WorkWaits = true;
        }),
        30, true, true},
-      {"blocked half of the time: locks, page faults, not worth more workers",
+      {"half blocked, but for 7 us an entry: the page faults of a warm start",
        with([](TWorkerSample& s) {
-         s.BlockedShare = 0.5;
+         s.BlockedShare = 0.45;
+         s.SecondsPerEntry = 16e-6;
          s.WorkWaits = true;
        }),
        15, true, false},
+      {"a FUSE server: all blocked, milliseconds an entry", with([](TWorkerSample& s) {
+         s.BlockedShare = 0.97;
+         s.SecondsPerEntry = 5e-3;
+         s.WorkWaits = true;
+       }),
+       30, true, true},
       {"blocked, but nothing waits for a worker", with([](TWorkerSample& s) {
          s.BlockedShare = 0.9;
          s.WorkWaits = false;
