@@ -260,6 +260,9 @@ bool TExtViewForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
       Memo1DblClick(static_cast<QMouseEvent*>(event)))
     return true;
+  if (watched == Memo1 && event->type() == QEvent::KeyPress &&
+      Memo1KeyDown(static_cast<QKeyEvent*>(event)))
+    return true;
   return QWidget::eventFilter(watched, event);
 }
 

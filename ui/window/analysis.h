@@ -309,6 +309,9 @@ class TExtViewForm : public QWidget {
   // A double click on Memo1: on the line that counts the unreadable folders
   // it lists them (true); elsewhere it does what it always does (false).
   bool Memo1DblClick(QMouseEvent* event);
+  // Shift+F10 in Memo1 opens its context menu at the text cursor, as the
+  // Menu key does (true); every other key goes on as usual (false).
+  bool Memo1KeyDown(QKeyEvent* event);
   void Memo1ContextMenu(const QPoint& pos);
 
   // The frame of both reports: the checks, the wait cursor, the workbook

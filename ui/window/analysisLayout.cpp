@@ -232,6 +232,7 @@ void TExtViewForm::BuildControls() {
   Describe(Memo1, res::SSummaryName, res::SSummaryDescription);
   Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Memo1, &QWidget::customContextMenuRequested, this, &TExtViewForm::Memo1ContextMenu);
+  Memo1->installEventFilter(this);
   Memo1->viewport()->installEventFilter(this);
   auto* memoLayout = new QVBoxLayout(Panel8);
   memoLayout->setContentsMargins(0, 0, 0, 0);

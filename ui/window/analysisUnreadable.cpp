@@ -1,6 +1,7 @@
 // The folders a scan could not read: the summary line that counts them, and
 // their list (visible name and reason) from a double click on that line or
-// from Memo1's context menu.
+// from Memo1's context menu (right click, the Menu key or Shift+F10).
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -66,6 +67,18 @@ bool TExtViewForm::Memo1DblClick(QMouseEvent* event) {
   if (Memo1->cursorForPosition(event->position().toPoint()).blockNumber() != unreadableLine_)
     return false;
   aShowUnreadableFolders->trigger();  // does nothing while the action is disabled
+  return true;
+}
+
+bool TExtViewForm::Memo1KeyDown(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods =
+      event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (event->key() != Qt::Key_F10 || mods != Qt::ShiftModifier) return false;
+  // Below the text cursor while it is in view, else at the top left corner.
+  const QRect cursor = Memo1->cursorRect();
+  Memo1ContextMenu(Memo1->viewport()->rect().contains(cursor.bottomLeft()) ? cursor.bottomLeft()
+                                                                           : QPoint(0, 0));
+  event->accept();
   return true;
 }
 

@@ -137,6 +137,46 @@ class TestUnreadable : public QObject {
     QCOMPARE(fx.Lists.Shown.size(), 2);
   }
 
+  // Shift+F10 opens the summary's context menu from the keyboard, as the
+  // Menu key does, below the text cursor and with the list among its
+  // commands; F10 with other modifiers does not.
+  void theSummaryMenuOpensWithShiftF10() {
+    TWindowFixture fx;
+    fx.MakeFile("a.txt", 3);
+    fx.Scan = [](THDsInfo& catalogue, const std::string& folder, const TScanOptions& options) {
+      catalogue.Scan(folder, options);
+      catalogue.AddUnreadable(folder + "/locked", EACCES);
+    };
+    auto w = fx.MakeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    QCOMPARE(MemoLines(*w).size(), 6);
+    w->Memo1->setFocus();
+    for (const Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::ControlModifier | Qt::ShiftModifier,
+          Qt::AltModifier | Qt::ShiftModifier}) {
+      QTest::keyClick(w->Memo1, Qt::Key_F10, mods);
+      QVERIFY(!w->Memo1->findChild<QMenu*>(QStringLiteral("Memo1Menu")));
+    }
+    LinePoint(*w, 5);  // the text cursor on the sixth line
+    QTest::keyClick(w->Memo1, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = w->Memo1->findChild<QMenu*>(QStringLiteral("Memo1Menu"));
+    QVERIFY(menu);
+    QVERIFY(menu->isVisible());
+    QVERIFY(menu->actions().contains(w->aShowUnreadableFolders));
+    QVERIFY(w->aShowUnreadableFolders->isEnabled());
+    const QPoint below = w->Memo1->viewport()->mapToGlobal(w->Memo1->cursorRect().bottomLeft());
+    QVERIFY2((menu->pos() - below).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("menu at %1,%2, cursor at %3,%4")
+                            .arg(menu->pos().x())
+                            .arg(menu->pos().y())
+                            .arg(below.x())
+                            .arg(below.y())));
+    menu->close();
+  }
+
   // More folders than the catalogue keeps: the line counts all of them, the
   // list shows the kept ones and says so; names in their visible form, each
   // with its own reason. The window walks into other mounts.
