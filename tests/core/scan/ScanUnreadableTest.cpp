@@ -108,7 +108,9 @@ TEST(ScanUnreadable, CountsEveryFolderAndKeepsTheFirstThousand) {
   ASSERT_EQ(chmod(t.Root().c_str(), 0755), 0);
   const size_t total = THDsInfo::kMaxUnreadableKept + 7;
   for (size_t i = 0; i < total; ++i) {
-    const std::string name = "d" + std::to_string(i);
+    // Built in steps: GCC 12 warns (-Wrestrict) about "d" + to_string(i).
+    std::string name(1, 'd');
+    name += std::to_string(i);
     t.Dir(name);
     ASSERT_EQ(chmod(t.Path(name).c_str(), 0), 0);
   }
