@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -84,6 +85,20 @@ void TChartWindow::Refresh() {
   pending_ = false;
   const THDsInfo* catalogue = model_->Catalogue();
   chart_->SetRows(catalogue ? ChartRows(*catalogue, measure_) : std::vector<TChartRow>());
+  GrowToShowEveryBar();
+}
+
+void TChartWindow::GrowToShowEveryBar() {
+  // The chart has no scroll bar: a window opened on a small result (or
+  // before the first one) would cut the bars of a larger one off. It grows,
+  // as far as the screen allows; a window the user made larger keeps its
+  // size.
+  QSize wanted = sizeHint().expandedTo(size());
+  if (const QScreen* s = screen()) {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    wanted = wanted.boundedTo(s->availableGeometry().size() - frame).expandedTo(size());
+  }
+  if (wanted != size()) resize(wanted);
 }
 
 }  // namespace extscan

@@ -44,6 +44,7 @@ class TChartWindow : public QWidget {
   // Redraws once the events queued now are handled.
   void Invalidate();
   void Refresh();
+  void GrowToShowEveryBar();
 
   TExtListModel* model_;
   TBarChart* chart_;

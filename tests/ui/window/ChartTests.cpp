@@ -165,6 +165,40 @@ class TestChart : public QObject {
     QCOMPARE(chart->Rows()[0].Name, QStringLiteral(".e22"));
   }
 
+  // A chart opened before the first analysis (or over a small result) grows
+  // to show every bar of the next, larger one; a window the user made larger
+  // keeps its size.
+  void chartWindowGrowsToShowEveryBar() {
+    TWindowFixture fx;
+    for (int i = 0; i < 6; ++i) fx.MakeFile(QStringLiteral("f.e%1").arg(i), (i + 1) * 100);
+    fx.WriteSettings("[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n");
+    auto w = fx.MakeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->aShowChart->trigger();
+    TChartWindow* chart = w->ChartWindow();
+    QVERIFY(chart);
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    QVERIFY(chart->Rows().empty());
+    const QSize empty = chart->size();
+
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    QCOMPARE(chart->Rows().size(), size_t(6));
+    QTRY_VERIFY2(chart->Chart()->height() >= chart->Chart()->sizeHint().height(),
+                 qPrintable(QStringLiteral("chart %1 high, its six bars need %2")
+                                .arg(chart->Chart()->height())
+                                .arg(chart->Chart()->sizeHint().height())));
+    QVERIFY(chart->height() > empty.height());
+
+    const QSize larger = chart->size() + QSize(50, 80);
+    chart->resize(larger);
+    QTRY_COMPARE(chart->size(), larger);
+    w->aFindExt->trigger();
+    QCOMPARE(chart->Rows().size(), size_t(6));
+    QCOMPARE(chart->size(), larger);
+  }
+
   void chartFollowsAnalysisClassificationAndLibrary() {
     TWindow t("[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n[EXTLIB]\r\n.e21=ASCII\r\n");
     QVERIFY(t.w);
