@@ -1,6 +1,7 @@
 #include "Listing.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -9,11 +10,22 @@
 
 namespace extscancli {
 
+namespace {
+
+// 0, or the errno of a write that stdout did not take whole.
+int Write(const std::string& text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size()) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+}  // namespace
+
 // The lines are made in batches of about kBatchLines lines, each batch cut
 // into one share per core that formats its lines into a text of its own, and
 // the texts are written in order.
-void WriteListing(THDsInfo& Catalogue, bool Files, const TLineFormat& Format,
-                  const extscan::TSuggestion* Suggestions) {
+int WriteListing(THDsInfo& Catalogue, bool Files, const TLineFormat& Format,
+                 const extscan::TSuggestion* Suggestions) {
   constexpr size_t kBatchLines = 1 << 17;
   const size_t shares = static_cast<size_t>(extscan::AvailableCpus());
   std::vector<std::string> texts(shares);
@@ -56,12 +68,13 @@ void WriteListing(THDsInfo& Catalogue, bool Files, const TLineFormat& Format,
       Format.AppendGroups(Catalogue, cut[s], cut[s + 1], Files, Suggestions, text);
       texts[s] = std::move(text);
     });
-    for (const std::string& t : texts) std::fwrite(t.data(), 1, t.size(), stdout);
+    for (const std::string& t : texts)
+      if (const int error = Write(t)) return error;
     first = last;
   }
   std::string total;
   Format.AppendTotal(Catalogue, total);
-  std::fwrite(total.data(), 1, total.size(), stdout);
+  return Write(total);
 }
 
 }  // namespace extscancli

@@ -26,8 +26,10 @@ extern const TLineFormat kTextLines;
 extern const TLineFormat kJsonLines;
 
 // Writes every group's lines and the total line to stdout; Suggestions as
-// for AppendGroups (nullptr: none).
-void WriteListing(THDsInfo& Catalogue, bool Files, const TLineFormat& Format,
-                  const extscan::TSuggestion* Suggestions = nullptr);
+// for AppendGroups (nullptr: none). Stops at the first write that fails and
+// returns its errno; 0 when everything went to the stream (which may still
+// hold the last of it: the caller flushes).
+int WriteListing(THDsInfo& Catalogue, bool Files, const TLineFormat& Format,
+                 const extscan::TSuggestion* Suggestions = nullptr);
 
 }  // namespace extscancli

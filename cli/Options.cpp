@@ -70,7 +70,7 @@ const char kUsage[] =
     "Exit status: 0 done; 1 FOLDER missing or not a folder, a folder below it\n"
     "could not be read, the scan failed (out of memory, say; the reason on\n"
     "stderr), or the output could not be written in full (the listing is then\n"
-    "incomplete); 2 bad usage.\n";
+    "incomplete; the reason on stderr); 2 bad usage.\n";
 
 int Usage(const char* message) {
   if (message) std::fprintf(stderr, "extscan-cli: %s\n", message);

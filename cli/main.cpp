@@ -66,13 +66,17 @@ int Run(int argc, char** argv) {
     for (const extscan::TGroupSuggestion& result : extscan::SuggestTypes(groups, suggest))
       suggestions.push_back(result.Suggestion);
   }
-  extscancli::WriteListing(*catalogue, cli.Files,
-                           cli.Json ? extscancli::kJsonLines : extscancli::kTextLines,
-                           cli.Suggest ? suggestions.data() : nullptr);
-  // A write that failed earlier leaves only the stream's error flag behind
-  // (the final fflush may have nothing left to write), so ask for both.
-  const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
-  return ReportUnreadable(*catalogue) && written ? 0 : 1;
+  int writeError = extscancli::WriteListing(
+      *catalogue, cli.Files, cli.Json ? extscancli::kJsonLines : extscancli::kTextLines,
+      cli.Suggest ? suggestions.data() : nullptr);
+  if (writeError == 0) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) writeError = errno != 0 ? errno : EIO;
+  }
+  // The listing is incomplete: say why, as du and find do, once.
+  if (writeError != 0)
+    std::fprintf(stderr, "extscan-cli: cannot write the listing: %s\n", std::strerror(writeError));
+  return ReportUnreadable(*catalogue) && writeError == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -123,13 +123,16 @@ print(sorted(os.fsencode(os.path.basename(o["path"])) for o in map(json.loads, s
 # A failed write of the output exits 1, so that a truncated listing is never
 # taken for a whole one; also when the listing is far larger than any buffer.
 if [ -c /dev/full ]; then
-  "$CLI" "$tmp/t" >/dev/full 2>/dev/null; check "write error exits 1" 1 $?
+  err=$("$CLI" "$tmp/t" 2>&1 >/dev/full); check "write error exits 1" 1 $?
+  # The reason on stderr, as du and find give it.
+  check "write error says why" "extscan-cli: cannot write the listing: $(python3 -c 'import os, errno; print(os.strerror(errno.ENOSPC))')" "$err"
   mkdir "$tmp/big"
   long=$(printf '%0250d' 0)
   for i in $(seq 1000 4999); do : > "$tmp/big/$i$long"; done
   size=$("$CLI" --files "$tmp/big" | wc -c)
   check "the big listing is over 1 MiB" 1 $((size > 1048576))
-  "$CLI" --files "$tmp/big" >/dev/full 2>/dev/null; check "write error in a big listing exits 1" 1 $?
+  err=$("$CLI" --files "$tmp/big" 2>&1 >/dev/full); check "write error in a big listing exits 1" 1 $?
+  check "write error in a big listing said once" 1 "$(printf '%s\n' "$err" | grep -c 'cannot write the listing')"
 else
   echo "SKIP write errors: no /dev/full here"
 fi
