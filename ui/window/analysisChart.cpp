@@ -31,13 +31,23 @@ void TExtViewForm::aShowChartExecute() {
       chartWindow_ = new TChartWindow(extModel_, this);
       connect(chartWindow_, &TChartWindow::groupActivated, this,
               &TExtViewForm::ChartGroupActivated);
-      // Beside the main window, on its right, as far as the screen allows.
+      // Beside the main window without covering its commands: on its right
+      // where the screen has room, else on its left where it has, else as
+      // far right as the screen allows.
       const QRect frame = frameGeometry();
-      const QPoint wanted(frame.right() + 1, frame.top());
+      // Not shown yet, it has no frame: take the main window's.
+      const QSize size = chartWindow_->size() + (frame.size() - geometry().size());
+      QPoint wanted(frame.right() + 1, frame.top());
       QScreen* screen = QGuiApplication::screenAt(frame.center());
       if (!screen) screen = QGuiApplication::primaryScreen();
-      chartWindow_->move(
-          screen ? FitIntoArea(wanted, chartWindow_->size(), screen->availableGeometry()) : wanted);
+      if (screen) {
+        const QRect area = screen->availableGeometry();
+        if (wanted.x() + size.width() > area.right() + 1 &&
+            frame.left() - size.width() >= area.left())
+          wanted.setX(frame.left() - size.width());
+        wanted = FitIntoArea(wanted, size, area);
+      }
+      chartWindow_->move(wanted);
     }
     chartWindow_->show();
     chartWindow_->raise();

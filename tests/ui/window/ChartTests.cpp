@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -163,6 +164,39 @@ class TestChart : public QObject {
     QCOMPARE(chart->Rows()[0].Name, QStringLiteral("(no extension)"));
     chart->BySize()->click();
     QCOMPARE(chart->Rows()[0].Name, QStringLiteral(".e22"));
+  }
+
+  // The chart opens beside the main window without covering it: on its
+  // right where the screen has room, else on its left.
+  void chartOpensWhereItCoversNothing() {
+    for (const bool roomOnTheRight : {true, false}) {
+      TWindow t;
+      QVERIFY(t.w);
+      QScreen* screen = t.w->screen();
+      QVERIFY(screen);
+      const QRect area = screen->availableGeometry();
+      t.w->resize(200, 300);
+      const int x = roomOnTheRight ? area.left() : area.right() - t.w->frameGeometry().width() - 5;
+      t.w->move(x, area.top());
+      QTRY_COMPARE(t.w->frameGeometry().left(), x);
+      TChartWindow* chart = t.OpenChart();
+      QVERIFY(chart);
+      const QRect main = t.w->frameGeometry();
+      const QRect beside = chart->frameGeometry();
+      QVERIFY2(beside.width() <= area.width() - main.width(), "the test needs room for the chart");
+      QVERIFY2(!beside.intersects(main),
+               qPrintable(QStringLiteral("chart at %1,%2 %3x%4 over the window at %5,%6 %7x%8")
+                              .arg(beside.x())
+                              .arg(beside.y())
+                              .arg(beside.width())
+                              .arg(beside.height())
+                              .arg(main.x())
+                              .arg(main.y())
+                              .arg(main.width())
+                              .arg(main.height())));
+      QVERIFY(roomOnTheRight ? beside.left() > main.right() : beside.right() < main.left());
+      QVERIFY(area.contains(beside));
+    }
   }
 
   // A chart opened before the first analysis (or over a small result) grows
