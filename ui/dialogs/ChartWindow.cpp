@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "models/ListModels.h"
 #include "text/Strings.h"
 #include "widgets/BarChart.h"
@@ -94,11 +96,20 @@ void TChartWindow::GrowToShowEveryBar() {
   // as far as the screen allows; a window the user made larger keeps its
   // size.
   QSize wanted = sizeHint().expandedTo(size());
-  if (const QScreen* s = screen()) {
+  const QScreen* s = screen();
+  if (s) {
     const QSize frame = frameGeometry().size() - geometry().size();
     wanted = wanted.boundedTo(s->availableGeometry().size() - frame).expandedTo(size());
   }
-  if (wanted != size()) resize(wanted);
+  if (wanted == size()) return;
+  const QRect before = frameGeometry();
+  const int grown = wanted.width() - width();
+  resize(wanted);
+  // On the main window's left it grows leftwards, so that it does not move
+  // over the window.
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  if (s && owner && isVisible() && before.right() < owner->frameGeometry().left())
+    move(std::max(s->availableGeometry().left(), before.left() - grown), before.top());
 }
 
 }  // namespace extscan

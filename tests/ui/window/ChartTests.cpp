@@ -200,8 +200,9 @@ class TestChart : public QObject {
   }
 
   // A chart opened before the first analysis (or over a small result) grows
-  // to show every bar of the next, larger one; a window the user made larger
-  // keeps its size.
+  // to show every bar of the next, larger one, leftwards when it sits on the
+  // main window's left, so that it does not move over the window; a window
+  // the user made larger keeps its size.
   void chartWindowGrowsToShowEveryBar() {
     TWindowFixture fx;
     for (int i = 0; i < 6; ++i) fx.MakeFile(QStringLiteral("f.e%1").arg(i), (i + 1) * 100);
@@ -209,6 +210,13 @@ class TestChart : public QObject {
     auto w = fx.MakeWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    // A small main window at the screen's right edge: the chart opens on
+    // its left.
+    const QRect area = w->screen()->availableGeometry();
+    w->resize(200, 300);
+    const int x = area.right() - w->frameGeometry().width() - 5;
+    w->move(x, area.top());
+    QTRY_COMPARE(w->frameGeometry().left(), x);
     w->aShowChart->trigger();
     TChartWindow* chart = w->ChartWindow();
     QVERIFY(chart);
@@ -224,6 +232,9 @@ class TestChart : public QObject {
                                 .arg(chart->Chart()->height())
                                 .arg(chart->Chart()->sizeHint().height())));
     QVERIFY(chart->height() > empty.height());
+    QVERIFY(chart->width() > empty.width());
+    QVERIFY(!chart->frameGeometry().intersects(w->frameGeometry()));
+    QVERIFY(area.contains(chart->frameGeometry()));
 
     const QSize larger = chart->size() + QSize(50, 80);
     chart->resize(larger);
