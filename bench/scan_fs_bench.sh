@@ -6,7 +6,8 @@
 #
 # usage: bench/scan_fs_bench.sh warm   [--files N] [--rounds R] [--baseline CLI] [TREE_DIR]
 #        bench/scan_fs_bench.sh cold   [--files N] [--rounds R] [--baseline CLI] [TREE_DIR]
-#        bench/scan_fs_bench.sh slowfs [--files N] [--rounds R] [--delay-us D] [--baseline CLI]
+#        bench/scan_fs_bench.sh slowfs [--files N] [--rounds R] [--delay-us D] [--server-threads S]
+#                                      [--baseline CLI]
 #
 #   warm      the tree as it is in the page cache (one untimed round first)
 #   cold      as root: sync and drop the page cache, dentries and inodes before every command
@@ -16,6 +17,8 @@
 #             1000) before each request and lets the kernel cache no names; mounted for the
 #             run below a temporary folder and unmounted after it (needs /dev/fuse and
 #             fusermount3, Debian package fuse3)
+#   --server-threads S  slowfs answers at most S requests at a time (default 1024; a small
+#               number stands for a server that takes few requests at once)
 #   --files N   generated tree size (default 1000000; 100000 for slowfs); TREE_DIR as in
 #               scan_bench.sh (cached in ${TMPDIR:-/tmp}/extscan-bench-tree-N)
 #   --rounds R  timed rounds (default 5)
@@ -32,7 +35,7 @@ repo=$(dirname "$here")
 build_dir=${EXTSCAN_BUILD_DIR:-$repo/build-bench}
 
 die() { echo "scan_fs_bench: $*" >&2; exit 1; }
-usage() { sed -n '6,27p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '6,30p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
 
 mode=${1:-}
 case $mode in
@@ -43,6 +46,7 @@ esac
 files=""
 rounds=5
 delay=1000
+server_threads=1024
 baseline=""
 tree=""
 while (($#)); do
@@ -50,6 +54,7 @@ while (($#)); do
     --files)    (($# >= 2)) || die "--files needs a value"; files=$2; shift 2 ;;
     --rounds)   (($# >= 2)) || die "--rounds needs a value"; rounds=$2; shift 2 ;;
     --delay-us) (($# >= 2)) || die "--delay-us needs a value"; delay=$2; shift 2 ;;
+    --server-threads) (($# >= 2)) || die "--server-threads needs a value"; server_threads=$2; shift 2 ;;
     --baseline) (($# >= 2)) || die "--baseline needs a value"; baseline=$2; shift 2 ;;
     -h|--help)  usage; exit 0 ;;
     -*)         usage >&2; die "unknown option $1" ;;
@@ -58,7 +63,8 @@ while (($#)); do
 done
 [[ $mode == slowfs && -n $tree ]] && die "slowfs generates its own tree: no TREE_DIR"
 [[ -n $files ]] || { [[ $mode == slowfs ]] && files=100000 || files=1000000; }
-[[ $files =~ ^[0-9]+$ && $rounds =~ ^[0-9]+$ && $delay =~ ^[0-9]+$ ]] || die "numbers wanted"
+[[ $files =~ ^[0-9]+$ && $rounds =~ ^[0-9]+$ && $delay =~ ^[0-9]+$ && $server_threads =~ ^[0-9]+$ ]] ||
+  die "numbers wanted"
 ((rounds >= 1)) || die "--rounds wants at least 1"
 [[ -x /usr/bin/time ]] || die "/usr/bin/time is not installed (Debian package time)"
 if [[ $mode == cold ]]; then
@@ -109,7 +115,7 @@ fi
 scanned=$tree
 if [[ $mode == slowfs ]]; then
   mnt=$(mktemp -d "${TMPDIR:-/tmp}/extscan-slowfs.XXXXXX")
-  "$slowfs" --delay-us "$delay" "$tree" "$mnt" -o max_threads=1024 || die "slowfs did not mount"
+  "$slowfs" --delay-us "$delay" "$tree" "$mnt" -o "max_threads=$server_threads" || die "slowfs did not mount"
   for _ in $(seq 50); do mountpoint -q "$mnt" && break; sleep 0.1; done
   mountpoint -q "$mnt" || die "slowfs did not mount on $mnt"
   scanned=$mnt
@@ -135,7 +141,7 @@ case $mode in
   cold)   before="sync; echo 3 > /proc/sys/vm/drop_caches" ;;
   slowfs) warmup=1 ;;  # the server's and the tree's first touch
 esac
-echo "$mode: $scanned ($files files$([[ $mode == slowfs ]] && echo ", ${delay} us a request")), $rounds rounds, $cores cores" >&2
+echo "$mode: $scanned ($files files$([[ $mode == slowfs ]] && echo ", ${delay} us a request, $server_threads at a time")), $rounds rounds, $cores cores" >&2
 python3 "$here/rounds.py" --rounds "$rounds" --warmup "$warmup" --before "$before" --ref "fixed-$cores" \
   --json "$work/rounds.json" "${cmds[@]}"
 
