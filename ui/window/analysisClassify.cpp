@@ -17,6 +17,7 @@
 #include "text/DisplayText.h"
 #include "text/NameList.h"
 #include "text/Strings.h"
+#include "work/WaitCursor.h"
 
 namespace extscan {
 
@@ -40,27 +41,32 @@ void TExtViewForm::SetGroupFileTypes(const std::vector<TGroupWord>& words, bool 
   settings.SetDeferSync(true);
   // Extensions the library cannot hold keep their word in the list only.
   std::vector<std::string> skipped;
-  try {
-    for (const TGroupWord& word : words) {
-      THExtInfo* entry = DsInfo->Items(word.Group);
-      // The list shows the entry's word: setting it is setting the column.
-      if (UpdateCatalogue) entry->FileType = word.FileType;
-      extModel_->GroupChanged(word.Group);
-      if (cbxLibAutoSave->isChecked() && !StoreLibraryWord(settings, entry->Ext, entry->FileType) &&
-          !entry->Ext.empty())
-        skipped.push_back(entry->Ext);
-    }
-  } catch (...) {
-    // The rows before the failing one stay written: flush them, then report
-    // the failure itself.
+  {
+    // Many rows take a while with the auto-save (a write of the file each):
+    // the wait cursor says so, and is gone before any message.
+    TWaitCursor wait;
     try {
-      settings.Sync();
+      for (const TGroupWord& word : words) {
+        THExtInfo* entry = DsInfo->Items(word.Group);
+        // The list shows the entry's word: setting it is setting the column.
+        if (UpdateCatalogue) entry->FileType = word.FileType;
+        extModel_->GroupChanged(word.Group);
+        if (cbxLibAutoSave->isChecked() &&
+            !StoreLibraryWord(settings, entry->Ext, entry->FileType) && !entry->Ext.empty())
+          skipped.push_back(entry->Ext);
+      }
     } catch (...) {
+      // The rows before the failing one stay written: flush them, then report
+      // the failure itself.
+      try {
+        settings.Sync();
+      } catch (...) {
+      }
+      throw;
     }
-    throw;
+    // A failed flush is reported like a failed write.
+    settings.Sync();
   }
-  // A failed flush is reported like a failed write.
-  settings.Sync();
   if (!skipped.empty())
     ShowMessage(TMessageKind::Confirmation,
                 ListedNames(skipped) + LoadStr(res::SNotStoredInLibrary));

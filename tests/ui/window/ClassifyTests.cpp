@@ -115,6 +115,27 @@ class TestClassify : public QObject {
     QVERIFY(t.fx.Messages.Shown.isEmpty());
   }
 
+  // While the rows are classified and written the wait cursor is up (many
+  // rows take a while with the auto-save: a write of the settings file
+  // each); it is gone before the message that names the skipped ones.
+  void classifyingShowsTheWaitCursorUntilItsMessage() {
+    TWindow t;
+    t.fx.MakeFile("x.a=b", 1);
+    t.w->aFindExt->trigger();
+    QCOMPARE(t.w->ExtModel()->rowCount(), 6);
+    t.fx.Messages.Shown.clear();  // the auto-load's, naming .a=b
+    QList<bool> cursorShown;
+    connect(t.w->ExtModel(), &QAbstractItemModel::dataChanged, this,
+            [&] { cursorShown << (QApplication::overrideCursor() != nullptr); });
+    t.Select({0, 1, 2, 3, 4, 5});
+    t.w->aSetBinary->trigger();
+    QCOMPARE(cursorShown, QList<bool>(6, true));
+    QCOMPARE(t.Library().size(), 4);
+    QCOMPARE(t.fx.Messages.Shown.size(), 1);
+    QVERIFY(t.fx.Messages.Shown[0].Message.Text.startsWith(QStringLiteral("\".a=b\"")));
+    QVERIFY(!t.fx.Messages.Shown[0].WaitCursorShown);
+  }
+
   void classifyingKeepsSelectionCurrentRowAndScroll() {
     TWindow t;
     t.w->resize(400, 300);
