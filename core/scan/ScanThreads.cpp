@@ -30,7 +30,15 @@ void TScanWalk::Run() {
     Loop(0);  // no thread to be had: the walk runs here, at one worker
     workers_.resize(1);
   } else {
-    Steer(threads);
+    try {
+      Steer(threads);
+    } catch (...) {
+      // Out of memory while measuring: the walk stops as when a worker
+      // meets it, and the scan rethrows it once the entries are filed.
+      std::lock_guard<std::mutex> lock(mu_);
+      if (!error_) error_ = std::current_exception();
+      failed_.store(true, std::memory_order_relaxed);
+    }
     for (std::thread& t : threads) t.join();
     workers_.resize(threads.size());  // the ones never started made nothing
   }
