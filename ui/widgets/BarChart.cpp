@@ -1,5 +1,6 @@
 #include "widgets/BarChart.h"
 
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -38,10 +39,17 @@ void TBarChart::SetRows(std::vector<TChartRow> rows) {
 int TBarChart::RowHeight() const { return fontMetrics().height() + 8; }
 
 int TBarChart::NameWidth() const {
-  int width = 0;
-  for (const TChartRow& row : rows_)
-    width = std::max(width, fontMetrics().horizontalAdvance(row.Name));
-  return std::min(width, 160);
+  // The exact width, rounded up: the whole pixels of horizontalAdvance()
+  // can be a fraction less than the text needs, and the name would be cut.
+  const QFontMetricsF metrics(font());
+  qreal width = 0;
+  for (const TChartRow& row : rows_) width = std::max(width, metrics.horizontalAdvance(row.Name));
+  return std::min(static_cast<int>(std::ceil(width)), 160);
+}
+
+QString TBarChart::ShownName(int row) const {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
+  return fontMetrics().elidedText(rows_[row].Name, Qt::ElideMiddle, NameWidth());
 }
 
 int TBarChart::TextWidth() const {
@@ -88,8 +96,7 @@ void TBarChart::paintEvent(QPaintEvent*) {
     const QRect bar = BarRect(row);
     const QRect line(kMargin, kMargin + row * RowHeight(), width() - 2 * kMargin, RowHeight());
     const QRect name(kMargin, line.top(), nameWidth, line.height());
-    painter.drawText(name, Qt::AlignRight | Qt::AlignVCenter,
-                     fontMetrics().elidedText(r.Name, Qt::ElideMiddle, nameWidth));
+    painter.drawText(name, Qt::AlignRight | Qt::AlignVCenter, ShownName(row));
     if (bar.width() > 0) {
       if (r.Group < 0) {
         painter.fillRect(bar, RestColor(pal));

@@ -25,6 +25,9 @@ class TBarChart : public QWidget {
   int RowAt(QPoint point) const;
   // Where a row's bar is drawn.
   QRect BarRect(int row) const;
+  // A row's name as drawn left of its bar: cut in the middle only when it
+  // is wider than the names' column may be.
+  QString ShownName(int row) const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

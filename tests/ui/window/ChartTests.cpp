@@ -244,6 +244,33 @@ class TestChart : public QObject {
     QCOMPARE(chart->size(), larger);
   }
 
+  // Every name shorter than the names' column may be is drawn whole, also
+  // the widest one (its width is a fraction of a pixel more than a whole
+  // number for many names: ".html", ".json", ".txt", "rest (59,980)").
+  void namesAreDrawnWhole() {
+    TBarChart chart;
+    std::vector<TChartRow> rows;
+    for (const char* name : {".html", ".json", ".webp", ".txt", ".1", ".ttf", ".e10000",
+                             "(no extension)", "rest (59,980)"}) {
+      TChartRow row;
+      row.Name = QString::fromUtf8(name);
+      row.Length = 0.5;
+      // Alone, each name is the widest.
+      chart.SetRows({row});
+      QCOMPARE(chart.ShownName(0), row.Name);
+      rows.push_back(row);
+    }
+    chart.SetRows(rows);
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+      QCOMPARE(chart.ShownName(i), rows[i].Name);
+    // A name wider than the column is cut in the middle.
+    TChartRow wide;
+    wide.Name = QString(60, QChar(u'w'));
+    chart.SetRows({wide});
+    QVERIFY(chart.ShownName(0).contains(QChar(0x2026)));
+    QVERIFY(chart.ShownName(0).startsWith(QChar(u'w')));
+  }
+
   void chartFollowsAnalysisClassificationAndLibrary() {
     TWindow t("[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n[EXTLIB]\r\n.e21=ASCII\r\n");
     QVERIFY(t.w);
