@@ -27,6 +27,10 @@ namespace extscan::test {
 
 namespace fs = std::filesystem;
 
+// A file that begins with a byte-order mark, and one with LF line ends.
+inline const char kBomIni[] = "\xEF\xBB\xBF[First]\r\nA=1\r\n";
+inline const char kLfIni[] = "[A]\nx=1\ny = 2\n\n[B]\nz=3\n";
+
 // Odd lines of every kind, mixed line endings, no final line break.
 inline const char kOddIni[] =
     "; leading comment\r\n"
