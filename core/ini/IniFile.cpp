@@ -40,10 +40,12 @@ EIniLineBreakError::EIniLineBreakError(const std::string& path)
 
 EIniKeyError::EIniKeyError(const std::string& path)
     : EIniWriteError(path,
-                     "a key holding \"=\", beginning with \";\", \"#\" or \"[\", or with a blank "
-                     "at either end cannot be stored") {}
+                     "a section name holding \"]\", a key holding \"=\" or beginning with \";\", "
+                     "\"#\" or \"[\", or either with a blank at either end cannot be stored") {}
 
 bool IniKeyReadsBack(std::string_view key) { return ini::KeyReadsBack(key); }
+
+bool IniSectionReadsBack(std::string_view section) { return ini::SectionReadsBack(section); }
 
 bool IniValueReadsBack(std::string_view value) { return ini::ValueReadsBack(value); }
 
@@ -89,7 +91,8 @@ void TIniFile::Rewrite(Edit&& edit) {
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (ini::HasLineBreak(section) || ini::HasLineBreak(key) || ini::HasLineBreak(value))
     throw EIniLineBreakError(ini::Absolute(path_));
-  if (!ini::KeyReadsBack(key)) throw EIniKeyError(ini::Absolute(path_));
+  if (!ini::KeyReadsBack(key) || !ini::SectionReadsBack(section))
+    throw EIniKeyError(ini::Absolute(path_));
   Rewrite([&](std::string_view text) { return ini::WithKey(text, section, key, value); });
 }
 
@@ -104,8 +107,9 @@ void TIniFile::WriteStrings(std::string_view section,
   for (const auto& [key, value] : values)
     lineBreak = lineBreak || ini::HasLineBreak(key) || ini::HasLineBreak(value);
   if (lineBreak) throw EIniLineBreakError(ini::Absolute(path_));
-  for (const auto& entry : values)
-    if (!ini::KeyReadsBack(entry.first)) throw EIniKeyError(ini::Absolute(path_));
+  bool readsBack = ini::SectionReadsBack(section);
+  for (const auto& entry : values) readsBack = readsBack && ini::KeyReadsBack(entry.first);
+  if (!readsBack) throw EIniKeyError(ini::Absolute(path_));
   Rewrite([&](std::string_view text) { return ini::WithKeys(text, section, values); });
 }
 

@@ -37,10 +37,11 @@ class EIniLineBreakError : public EIniWriteError {
 };
 
 // A key that a written line would not read back as (one holding "=", with a
-// blank or tab at either end, or beginning with ";", "#" or "["): such a
-// write is refused before anything is touched, since a later read or write
-// of the key would find another key or none, and each write would add one
-// more line.
+// blank or tab at either end, or beginning with ";", "#" or "["), or a
+// section name that a written header would not read back as (one holding
+// "]", or with a blank or tab at either end): such a write is refused before
+// anything is touched, since a later read or write would find another key or
+// section or none, and each write would add one more line.
 class EIniKeyError : public EIniWriteError {
  public:
   explicit EIniKeyError(const std::string& path);
@@ -50,6 +51,10 @@ class EIniKeyError : public EIniWriteError {
 // break, no "=", no blank or tab at either end, not beginning with ";", "#"
 // or "[". TIniFile refuses every other key.
 bool IniKeyReadsBack(std::string_view key);
+// Whether a section name can be written and read back as exactly itself: no
+// line break, no "]", no blank or tab at either end. TIniFile refuses every
+// other section name.
+bool IniSectionReadsBack(std::string_view section);
 // Whether a value written reads back as exactly itself: no line break, no
 // blank or tab at either end, at most 2047 bytes. Other values are written,
 // but read back trimmed or cut.
@@ -88,7 +93,8 @@ class TIniFile {
   // rewritten in place instead. A file the user may not write is refused. On
   // failure the file is left as it was and EIniWriteError is thrown
   // (EIniLineBreakError for a CR or LF in the section, key or value,
-  // EIniKeyError for a key that would not read back as itself).
+  // EIniKeyError for a key or section name that would not read back as
+  // itself).
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
   // Several keys of one section in one replacement of the file, the same as

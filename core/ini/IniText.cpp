@@ -148,13 +148,6 @@ bool ReadsBackAsKey(std::string_view key, std::string_view value, std::string& s
   return p.kind == Kind::kKey && p.name == Trim(key);
 }
 
-bool ReadsBackAsHeader(std::string_view section) {
-  std::string header;
-  AppendHeader(header, section);
-  Parsed p = Classify(std::string_view(header).substr(0, header.size() - 2));
-  return p.kind == Kind::kHeader && p.name == Trim(section);
-}
-
 std::string Sequentially(std::string_view text, std::string_view section, const KeyValues& values) {
   std::string out(text);
   for (const auto& [key, value] : values) out = WithKey(out, section, key, value);
@@ -228,6 +221,10 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != kNone;
 bool KeyReadsBack(std::string_view key) {
   if (HasLineBreak(key) || key.find('=') != kNone || Trim(key) != key) return false;
   return key.empty() || (key.front() != ';' && key.front() != '#' && key.front() != '[');
+}
+
+bool SectionReadsBack(std::string_view section) {
+  return !HasLineBreak(section) && section.find(']') == kNone && Trim(section) == section;
 }
 
 bool ValueReadsBack(std::string_view value) {
@@ -322,7 +319,7 @@ std::string WithKeys(std::string_view text, std::string_view section, const KeyV
   std::string out;
   std::optional<size_t> body = FindBody(text, section);
   if (!body) {
-    if (!ReadsBackAsHeader(section)) return Sequentially(text, section, values);
+    if (!SectionReadsBack(section)) return Sequentially(text, section, values);
     std::string_view ending = EndingBeforeNewSection(text);
     out.reserve(text.size() + ending.size() + section.size() + 4 + added);
     out.append(text).append(ending);

@@ -36,6 +36,10 @@ bool HasLineBreak(std::string_view s);
 // line break, no "=", no blank or tab at either end, and not beginning with
 // ";" or "#" (a comment) or "[" (a header).
 bool KeyReadsBack(std::string_view key);
+// Whether the header written for this section name reads back as exactly
+// this name: no line break, no "]" (the first one ends the name), no blank or
+// tab at either end.
+bool SectionReadsBack(std::string_view section);
 // Whether a value reads back as exactly itself: no line break, no blank or
 // tab at either end, at most kMaxValueBytes.
 bool ValueReadsBack(std::string_view value);

@@ -147,9 +147,9 @@ TEST_F(IniFileTest, WriteStringsWritesWhatWritesOneAfterTheOtherWrite) {
       sequential = extscan::ini::WithKey(sequential, c.section, key, value);
     EXPECT_EQ(extscan::ini::WithKeys(text, c.section, c.values), sequential);
 
-    // The file: TIniFile writes such a batch, or refuses it whole when one
-    // of its keys would not read back.
-    bool keysReadBack = true;
+    // The file: TIniFile writes such a batch, or refuses it whole when its
+    // section or one of its keys would not read back.
+    bool keysReadBack = extscan::IniSectionReadsBack(c.section);
     for (const auto& entry : c.values)
       keysReadBack = keysReadBack && extscan::IniKeyReadsBack(entry.first);
     TIniFile batch(Path("batch.ini"));

@@ -299,8 +299,8 @@ TEST_F(IniFileTest, KeyThatWouldNotReadBackIsRefused) {
   Put("s.ini", before);
   const std::string message =
       "Unable to write to " + Path("s.ini") +
-      ": a key holding \"=\", beginning with \";\", \"#\" or \"[\", or with a blank at either end "
-      "cannot be stored";
+      ": a section name holding \"]\", a key holding \"=\" or beginning with \";\", \"#\" or \"[\", "
+      "or either with a blank at either end cannot be stored";
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.key));
     EXPECT_EQ(extscan::IniKeyReadsBack(c.key), c.readsBack);
@@ -318,6 +318,57 @@ TEST_F(IniFileTest, KeyThatWouldNotReadBackIsRefused) {
     EXPECT_EQ(Get("s.ini"), before);
   }
   EXPECT_EQ(Snapshot().size(), 1u);
+}
+
+// A section name that a written header would not read back as is refused
+// like such a key: "[a]b]" reads as section "a", so every write of "a]b"
+// would append one more header and its key, and no read would find them.
+TEST_F(IniFileTest, SectionNameThatWouldNotReadBackIsRefused) {
+  struct Case {
+    std::string section;
+    bool readsBack;
+  } cases[] = {
+      {"S", true},     {"EXTLIB", true}, {"a b", true},   {"a[b", true},   {"[a", true},
+      {";s", true},    {"#s", true},     {"a=b", true},   {"", true},      {"\xFF\xFE", true},
+      {"a]b", false},  {"]", false},     {"a]", false},   {"[a]", false},  {" S", false},
+      {"S ", false},   {"\tS", false},   {"S\t", false},  {" ", false},    {"s\n", false},
+  };
+  const std::string before = "[S]\r\nk=1\r\n[a]\r\nk=2\r\n";
+  const std::string message =
+      "Unable to write to " + Path("s.ini") +
+      ": a section name holding \"]\", a key holding \"=\" or beginning with \";\", \"#\" or \"[\", "
+      "or either with a blank at either end cannot be stored";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.section));
+    EXPECT_EQ(extscan::IniSectionReadsBack(c.section), c.readsBack);
+    Put("s.ini", before);
+    TIniFile ini(Path("s.ini"));
+    if (c.readsBack) {
+      // Written twice, the section is added once and its key reads back.
+      ini.WriteString(c.section, "n", "1");
+      ini.WriteString(c.section, "n", "2");
+      const std::string added = c.section == "S" ? "" : "[" + c.section + "]\r\nn=2\r\n";
+      EXPECT_EQ(Get("s.ini"), c.section == "S" ? "[S]\r\nk=1\r\nn=2\r\n[a]\r\nk=2\r\n"
+                                               : before + added);
+      EXPECT_EQ(ini.ReadString(c.section, "n", "<def>"), "2");
+      const std::vector<std::string> keys =
+          c.section == "S" ? std::vector<std::string>{"k", "n"} : std::vector<std::string>{"n"};
+      EXPECT_EQ(ini.ReadSectionKeys(c.section), keys);
+      continue;
+    }
+    if (extscan::ini::HasLineBreak(c.section)) continue;  // the line break's own error
+    try {
+      ini.WriteString(c.section, "k", "v");
+      ADD_FAILURE() << "no exception";
+    } catch (const extscan::EIniKeyError& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+    EXPECT_THROW(ini.WriteStrings(c.section, {{"k", "1"}, {"j", "2"}}), extscan::EIniKeyError);
+    EXPECT_THROW(TIniFile(Path("absent.ini")).WriteString(c.section, "k", ""),
+                 extscan::EIniKeyError);
+    EXPECT_EQ(Get("s.ini"), before);
+  }
+  EXPECT_EQ(Snapshot().size(), 1u);  // no file created, no temp file left
 }
 
 // Which values read back as written: the rest is trimmed or cut on reading.
