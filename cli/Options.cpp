@@ -1,5 +1,8 @@
 #include "Options.h"
 
+#include <getopt.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -60,7 +63,11 @@ const char kUsage[] =
     "  --threads N              walk with N threads; by default the walk starts at one\n"
     "                           per core (more on network and FUSE file systems) and\n"
     "                           adds threads while they mostly wait and it gains\n"
-    "                           from them\n"    "  -h, --help               show this text\n"
+    "                           from them\n"
+    "  -h, --help               show this text\n"
+    "\n"
+    "A value follows its option as the next argument or after \"=\" (--threads 2\n"
+    "or --threads=2); a long option may be shortened to any unambiguous prefix.\n"
     "\n"
     "A folder below FOLDER that cannot be read gets a line on stderr,\n"
     "  extscan-cli: cannot read FOLDER: reason\n"
@@ -72,47 +79,90 @@ const char kUsage[] =
     "stderr), or the output could not be written in full (the listing is then\n"
     "incomplete; the reason on stderr); 2 bad usage.\n";
 
-int Usage(const char* message) {
-  if (message) std::fprintf(stderr, "extscan-cli: %s\n", message);
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "extscan-cli: %s\n", message.c_str());
   std::fputs(kUsage, stderr);
   return 2;
+}
+
+// The values getopt_long gives the long options without a short form.
+enum : int { kFiles = 256, kJson, kSuggest, kThreads };
+
+const option kLongOptions[] = {
+    {"files", no_argument, nullptr, kFiles},
+    {"json", no_argument, nullptr, kJson},
+    {"suggest", no_argument, nullptr, kSuggest},
+    {"one-file-system", no_argument, nullptr, 'x'},
+    {"threads", required_argument, nullptr, kThreads},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+
+bool IsOption(int value) {
+  for (const option& o : kLongOptions)
+    if (o.name && o.val == value) return true;
+  return false;
+}
+
+// The name of the option getopt_long stopped at, as the user would write it.
+std::string OptionName(int value) {
+  for (const option& o : kLongOptions)
+    if (o.name && o.val == value) return std::string("--") + o.name;
+  return std::string("-") + static_cast<char>(value);
 }
 
 }  // namespace
 
 int ParseOptions(int argc, char** argv, TCliOptions& Options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (a == "--files") {
-      Options.Files = true;
-    } else if (a == "--json") {
-      Options.Json = true;
-    } else if (a == "--suggest") {
-      Options.Suggest = true;
-    } else if (a == "--one-file-system" || a == "-x") {
-      Options.OneFileSystem = true;
-    } else if (a == "--threads") {
-      if (i + 1 >= argc) return Usage("--threads needs a number");
-      char* end = nullptr;
-      const long n = std::strtol(argv[++i], &end, 10);
-      if (!end || *end || n < 1 || n > 1024)
-        return Usage("--threads needs a number from 1 to 1024");
-      Options.Threads = static_cast<int>(n);
-    } else if (a == "--") {
-      if (i + 1 < argc && !Options.Folder) Options.Folder = argv[++i];
-      if (i + 1 < argc) return Usage("only one FOLDER can be given");
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Usage(("unknown option " + std::string(a)).c_str());
-    } else if (Options.Folder) {
-      return Usage("only one FOLDER can be given");
-    } else {
-      Options.Folder = argv[i];
+  // getopt_long, as GNU tools parse their options: a value after its option
+  // or after "=" (--threads 2, --threads=2), long options shortened to any
+  // unambiguous prefix, short ones bundled (-xh), options before and after
+  // FOLDER, "--" ending them. Its own messages are off: ours name the option.
+  opterr = 0;
+  optind = 1;
+  for (;;) {
+    const int c = getopt_long(argc, argv, ":hx", kLongOptions, nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case 'h':
+        std::fputs(kUsage, stdout);
+        return 0;
+      case kFiles:
+        Options.Files = true;
+        break;
+      case kJson:
+        Options.Json = true;
+        break;
+      case kSuggest:
+        Options.Suggest = true;
+        break;
+      case 'x':
+        Options.OneFileSystem = true;
+        break;
+      case kThreads: {
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(optarg, &end, 10);
+        if (end == optarg || *end || errno != 0 || n < 1 || n > 1024)
+          return Usage("--threads needs a number from 1 to 1024");
+        Options.Threads = static_cast<int>(n);
+        break;
+      }
+      case ':':  // a value missing at the end of the line
+        return Usage(OptionName(optopt) + " needs " +
+                     (optopt == kThreads ? "a number" : "a value"));
+      default:  // '?': unknown, ambiguous, or given a value it takes none of
+        // A known option here is a long one given "=value"; an unknown short
+        // one is named by its letter; an unknown or ambiguous long one by the
+        // argument getopt_long has just passed.
+        if (IsOption(optopt)) return Usage("option " + OptionName(optopt) + " takes no value");
+        if (optopt != 0) return Usage("unknown option " + OptionName(optopt));
+        return Usage("unknown option " + std::string(argv[optind - 1]));
     }
   }
-  if (!Options.Folder) return Usage("no FOLDER given");
+  if (optind >= argc) return Usage("no FOLDER given");
+  if (argc - optind > 1) return Usage("only one FOLDER can be given");
+  Options.Folder = argv[optind];
   return -1;
 }
 

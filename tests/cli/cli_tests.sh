@@ -36,6 +36,41 @@ err=$("$CLI" "$tmp/missing" 2>&1 >/dev/null); rc=$?
 check "missing folder exits 1" 1 $rc
 case "$err" in *"$tmp/missing"*) passes=$((passes + 1)) ;; *) fails=$((fails + 1)); echo "FAIL message names the folder: $err" ;; esac
 "$CLI" "$tmp/t/sub/k.dat" >/dev/null 2>&1; check "a file as folder exits 1" 1 $?
+# Options as GNU tools take them: a value after "=" or as the next argument,
+# long options shortened to an unambiguous prefix, short ones bundled,
+# options after FOLDER.
+plain=$("$CLI" --files --threads 2 "$tmp/t")
+for args in "--files --threads=2" "--files --thr=2" "--fi --threads 2" \
+            "-x --files --threads=2" "--files --one-file-system --threads=2"; do
+  # shellcheck disable=SC2086  # the words of args are meant to split
+  check "same listing with $args" "$plain" "$("$CLI" $args "$tmp/t" 2>&1)"
+done
+check "options after FOLDER" "$plain" "$("$CLI" "$tmp/t" --threads=2 --files 2>&1)"
+check "bundled short options" "$("$CLI" -x -h)" "$("$CLI" -xh)"
+while IFS='|' read -r args message; do
+  # shellcheck disable=SC2086
+  err=$("$CLI" $args "$tmp/t" 2>&1 >/dev/null); rc=$?
+  check "$args exits 2" 2 "$rc"
+  check "$args says why" "extscan-cli: $message" "$(printf '%s\n' "$err" | head -n 1)"
+done <<'EOF2'
+--threads=|--threads needs a number from 1 to 1024
+--threads=0|--threads needs a number from 1 to 1024
+--threads=1025|--threads needs a number from 1 to 1024
+--threads=2x|--threads needs a number from 1 to 1024
+--threads=99999999999999999999|--threads needs a number from 1 to 1024
+--files=1|option --files takes no value
+--json=yes|option --json takes no value
+--one-file-system=1|option --one-file-system takes no value
+--help=1|option --help takes no value
+--bogus=2|unknown option --bogus=2
+--thread-count=2|unknown option --thread-count=2
+-q|unknown option -q
+-xq|unknown option -q
+EOF2
+err=$("$CLI" "$tmp/t" --threads 2>&1 >/dev/null); rc=$?
+check "value missing at the end exits 2" 2 "$rc"
+check "value missing at the end says so" "extscan-cli: --threads needs a number" "$(printf '%s\n' "$err" | head -n 1)"
+"$CLI" --help | grep -q -- '--threads=2'; check "help describes --option=value" 0 $?
 for option in --threads --files --json --suggest --one-file-system; do
   "$CLI" --help | grep -q -- "$option"; check "help describes $option" 0 $?
 done
