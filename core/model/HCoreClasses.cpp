@@ -7,7 +7,7 @@
 
 #include "sys/Parallel.h"
 #include "text/AsciiCase.h"
-#include "text/Collation.h"
+#include "text/GroupKey.h"
 
 EListError::EListError(int32_t index)
     : std::out_of_range("List index out of bounds (" + std::to_string(index) + ")") {}
@@ -165,7 +165,7 @@ THDsInfo::THDsInfo() = default;
 THDsInfo::~THDsInfo() { THDsInfo::Clear(); }
 
 int32_t THDsInfo::CompareStrings(std::string_view S1, std::string_view S2) {
-  return extscan::DefaultCollator(CaseSensitive).Compare(S1, S2);
+  return extscan::DefaultGroupOrder(CaseSensitive).Compare(S1, S2);
 }
 
 THExtInfo* THDsInfo::Items(int32_t Index) const {

@@ -1,8 +1,10 @@
 // The extension library: one file type word per extension, kept in the
 // "EXTLIB" section of the settings file (key: the extension with its dot,
-// value: the word; an empty value means no word). Keys are found without
-// regard to ASCII letter case. The entry of files without an extension is
-// never stored and never loaded.
+// value: the word; an empty value means no word). An extension finds its
+// key without regard to ASCII letter case, else the first key of its group
+// (text/GroupKey: another letter case or canonical form, ".ÄÖ" for ".äö");
+// a word is stored under every key of its group. The entry of files without
+// an extension is never stored and never loaded.
 #pragma once
 
 #include <cstdint>
@@ -47,12 +49,12 @@ TLibraryMatch MatchLibrary(const THDsInfo& catalogue,
 TLibraryMatch LoadExtLibrary(THDsInfo& catalogue, const TIniFile& settings);
 
 // Stores one extension's word (an empty word as an empty value, keeping the
-// key). Returns false, writing nothing, for an extension that is no library
+// key), under every stored key of its group, else under the extension. Returns false, writing nothing, for an extension that is no library
 // key, the empty one included. Throws EIniWriteError when the write fails.
 bool StoreLibraryWord(TIniFile& settings, std::string_view ext, std::string_view word);
 
-// Stores the word of every entry that has a library key and a word, in one
-// replacement of the file: a failure leaves the file as it was. Entries
+// Stores the word of every entry that has a library key and a word (as
+// StoreLibraryWord places it), in one replacement of the file: a failure leaves the file as it was. Entries
 // without a word leave their stored word alone. Returns the extensions that
 // have a word but are no library key, in catalogue order: they are skipped.
 std::vector<std::string> SaveExtLibrary(const THDsInfo& catalogue, TIniFile& settings);

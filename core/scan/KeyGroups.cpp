@@ -19,8 +19,10 @@ constexpr size_t kSamplesPerBucket = 64;
 constexpr size_t kKeysPerShare = 4096;
 
 // One key in the sort: the first 8 bytes of its sort key as a number (zero
-// padded: sort keys hold no zero byte), the rest of the bytes, and which key
-// it is (index into the concatenation of all walkers' keys).
+// padded: a sort key's one zero byte separates its collation part, which
+// holds none, from the group form, which holds none either, so no two sort
+// keys differ only in zeros at their end), the rest of the bytes, and which
+// key it is (index into the concatenation of all walkers' keys).
 struct TSortEntry {
   uint64_t Prefix;
   const unsigned char* Rest;

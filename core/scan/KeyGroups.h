@@ -1,8 +1,9 @@
 // Groups the distinct extension keys the walkers met by the catalogue's
-// collation. Each walker makes the ICU sort key of every new key as it meets
-// it (TSortKeys, in parallel by nature); all keys are then sorted once, in
-// parallel, and keys whose sort keys are equal, that is keys that compare
-// equal, share one group. Groups are numbered in collation order.
+// group rule (text/GroupKey). Each walker makes the sort key of every new key
+// as it meets it (TSortKeys, in parallel by nature: the group form is made
+// once per distinct key, never per file); all keys are then sorted once, in
+// parallel, and keys whose sort keys are equal, that is keys of one group,
+// share one group. Groups are numbered in the catalogue's order.
 #pragma once
 
 #include <cstdint>
@@ -10,15 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "text/Collation.h"
+#include "text/GroupKey.h"
 
 namespace extscan {
 
 // The sort keys of one walker's keys, by key id, back to back.
 class TSortKeys {
  public:
-  void Add(const Collator& Collation, std::string_view Key) {
-    Collation.AppendSortKey(Key, scratch_, bytes_);
+  void Add(const TGroupOrder& Order, std::string_view Key) {
+    Order.AppendSortKey(Key, form_, scratch_, bytes_);
     ends_.push_back(static_cast<uint32_t>(bytes_.size()));
   }
   uint32_t Count() const { return static_cast<uint32_t>(ends_.size()); }
@@ -30,6 +31,7 @@ class TSortKeys {
  private:
   std::string bytes_;
   std::vector<uint32_t> ends_;
+  std::string form_;
   std::u16string scratch_;
 };
 

@@ -145,8 +145,8 @@ void ReturnFreedMemory() { malloc_trim(0); }
 
 // Into an empty sorted catalogue: inserting one key at a time would move the
 // list once per new key, so the groups come from one sort of the keys by
-// their collation keys instead (KeyGroups). Keys that compare equal share a
-// group named by the key of its first file in walk order; the result is the
+// their sort keys instead (KeyGroups). Keys of one group (text/GroupKey)
+// share a group named by the key of its first file in walk order; the result is the
 // same as key by key. The groups are made side by side in the catalogue's
 // store, and their file lists are ranges of one array of entry pointers,
 // group after group, each in walk order.

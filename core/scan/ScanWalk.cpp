@@ -86,7 +86,7 @@ class TScanWalk::TFolderHold {
 };
 
 TScanWalk::TScanWalk(std::string_view Mask, const TScanOptions& Options, TFsClass RootClass,
-                     const Collator* SortKeysBy)
+                     const TGroupOrder* SortKeysBy)
     : options_(Options), sortKeysBy_(SortKeysBy), rootClass_(RootClass) {
   matchAll_ = Mask.empty() || Mask == "*" || Mask == "*.*";
   if (!matchAll_) mask_ = std::string(Mask);

@@ -91,7 +91,7 @@ class TScanWalk {
   // Options.Threads > 0 fixes the worker count; 0 lets the worker policy
   // choose it, starting from the class of the root's file system.
   TScanWalk(std::string_view Mask, const TScanOptions& Options, TFsClass RootClass,
-            const Collator* SortKeysBy = nullptr);
+            const TGroupOrder* SortKeysBy = nullptr);
   ~TScanWalk();  // destroys the nodes (and closes any folder still open)
   TScanWalk(const TScanWalk&) = delete;
   TScanWalk& operator=(const TScanWalk&) = delete;
@@ -153,7 +153,7 @@ class TScanWalk {
 
   std::vector<TScanWorker> workers_;
   TScanOptions options_;
-  const Collator* sortKeysBy_ = nullptr;
+  const TGroupOrder* sortKeysBy_ = nullptr;
   bool matchAll_ = true;
   std::string mask_;
   TScanNode* root_ = nullptr;

@@ -14,7 +14,7 @@
 #include "sys/FileDescriptor.h"
 #include "sys/Parallel.h"
 #include "sys/PathParts.h"
-#include "text/Collation.h"
+#include "text/GroupKey.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
   // sort of the keys, for which the walkers make the sort keys as they go.
   const bool oneSort = Sorted && Count() == 0 && Duplicates == 0 && KeepsDefaultOrder();
   extscan::TScanWalk walk(Mask, Options, rootClass,
-                          oneSort ? &extscan::DefaultCollator(CaseSensitive) : nullptr);
+                          oneSort ? &extscan::DefaultGroupOrder(CaseSensitive) : nullptr);
   walk.MakeRoot(store_.AddFolder(aFolder), std::move(fd), st);
   walk.Run();
   // The catalogue owns the entries from here on, also if the merge fails.
