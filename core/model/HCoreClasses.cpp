@@ -85,7 +85,7 @@ THFileRec THFileItem::FileRec() const {
   THFileRec rec;
   rec.Time = (Dir() || nameLen_) ? PackLocalTime(mtime_) : 0;
   rec.Size = size_;
-  rec.Attr = attr_;
+  rec.Attr = attr_ & ~faNotRegular;
   rec.Name = Name();
   return rec;
 }

@@ -36,6 +36,9 @@ enum : int32_t {
   faVolumeID = 8,
   faDirectory = 16,
   faArchive = 32,
+  // Not a regular file (a symbolic link, FIFO, device or socket). Kept with
+  // the entry for the program's own use; THFileRec's Attr never shows it.
+  faNotRegular = 64,
 };
 
 // The listing facts of one directory entry, as a value.
@@ -75,6 +78,8 @@ class THFileItem {
   THFileRec FileRec() const;
   int64_t Size() const { return size_; }
   int32_t Attr() const { return attr_; }
+  // A regular file when the scan stat'ed it (a symbolic link is none).
+  bool IsRegular() const { return !(attr_ & faNotRegular); }
   std::string SizeText() const;
 
   // Used by the scanner while it fills an entry in place.

@@ -67,9 +67,11 @@ std::string SuggestionReason(const TGroupSuggestion& s) {
       return rest.empty() ? reason : reason + ", " + rest;
     }
     case TSuggestion::Mixed: {
-      std::string reason =
-          std::to_string(s.Text) + " text, " + std::to_string(s.Binary) + " binary";
-      if (!rest.empty()) reason += ", " + rest;
+      // The path comes right after the binary count, the samples it stands
+      // for, so that it is never read as one of those without a verdict.
+      std::string reason = std::to_string(s.Text) + " text, ";
+      if (!rest.empty()) reason += rest + ", ";
+      reason += std::to_string(s.Binary) + " binary";
       for (const TSampleResult& sample : s.Samples)
         if (sample.Verdict == TContentVerdict::Binary && sample.Item)
           return reason + ": " + sample.Item->FullPath();

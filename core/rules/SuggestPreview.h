@@ -26,7 +26,8 @@ bool TickedByDefault(const TGroupSuggestion& Suggestion);
 // What decided the suggestion, for example "4 of 4 samples text",
 // "2 text, 1 binary: <the first binary sample's path>" or "no readable
 // sample"; samples without a verdict are counted by their cause (vanished
-// since the scan, unreadable, empty). A path is given as its bytes: show the
+// since the scan, unreadable, empty), before the binary count that the path
+// follows ("2 text, 1 unreadable, 1 binary: <path>"). A path is given as its bytes: show the
 // whole text the way names are shown.
 std::string SuggestionReason(const TGroupSuggestion& Suggestion);
 

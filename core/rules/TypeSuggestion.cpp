@@ -86,7 +86,9 @@ TSampleResult ReadSample(const THFileItem& Item) {
   std::string_view blockB;
   bool bEnds = false;
   const int64_t offsetB = MiddleBlockOffset(size);
-  if (offsetB >= 0 && !StartsWithByteOrderMark({a, static_cast<size_t>(gotA)})) {
+  const std::string_view blockA(a, static_cast<size_t>(gotA));
+  // Block A alone decides for a mark and for a PDF file.
+  if (offsetB >= 0 && !StartsWithByteOrderMark(blockA) && !StartsAsPdf(blockA)) {
     const ssize_t gotB = ReadAt(fd.Get(), b, kSniffBlockSize, static_cast<off_t>(offsetB));
     if (gotB < 0) {
       result.Error = static_cast<int>(-gotB);
@@ -95,7 +97,7 @@ TSampleResult ReadSample(const THFileItem& Item) {
     blockB = {b, static_cast<size_t>(gotB)};
     bEnds = offsetB + gotB >= size || static_cast<size_t>(gotB) < kSniffBlockSize;
   }
-  result.Verdict = SampleVerdict({a, static_cast<size_t>(gotA)}, aEnds, blockB, bEnds);
+  result.Verdict = SampleVerdict(blockA, aEnds, blockB, bEnds);
   return result;
 }
 

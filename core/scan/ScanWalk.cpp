@@ -52,6 +52,7 @@ int32_t FileAttr(std::string_view Name, mode_t Mode) {
   int32_t attr = faArchive;
   if (!Name.empty() && Name[0] == '.') attr |= faHidden;
   if ((Mode & 0222) == 0) attr |= faReadOnly;
+  if (!S_ISREG(Mode)) attr |= faNotRegular;
   return attr;
 }
 
@@ -61,7 +62,9 @@ void Fill(THFileItem& Item, const struct stat& St) {
 
 // An entry the listing shows but that cannot be stat'ed (a folder that may be
 // read but not searched): filed from the listing alone, with size 0.
-void FillFromListing(THFileItem& Item) { Item.SetStat(0, 0, FileAttr(Item.Name(), 0644)); }
+void FillFromListing(THFileItem& Item) {
+  Item.SetStat(0, 0, FileAttr(Item.Name(), S_IFREG | 0644));
+}
 
 // The stat of an entry without following links: 0 done, 1 filed from the
 // listing, -1 gone (the entry vanished since the listing).

@@ -122,7 +122,11 @@ TEST_F(SuggestReason, SaysWhatDecided) {
       // The first binary sample is named, after the counts.
       {TSuggestion::Mixed, "tbtb", "2 text, 2 binary: <1>"},
       {TSuggestion::Mixed, "btt", "2 text, 1 binary: <0>"},
-      {TSuggestion::Mixed, "vtb", "1 text, 1 binary, 1 vanished: <2>"},
+      // The path follows the binary count, never a count of samples
+      // without a verdict.
+      {TSuggestion::Mixed, "vtb", "1 text, 1 vanished, 1 binary: <2>"},
+      {TSuggestion::Mixed, "tbu", "1 text, 1 unreadable, 1 binary: <1>"},
+      {TSuggestion::Mixed, "ubet", "1 text, 1 unreadable, 1 empty, 1 binary: <1>"},
       {TSuggestion::None, "vv", "no readable sample: 2 vanished"},
       {TSuggestion::None, "uve", "no readable sample: 1 vanished, 1 unreadable, 1 empty"},
       {TSuggestion::None, "", "no readable sample: no file with content"},

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -103,7 +104,8 @@ TEST_F(SuggestTree, OnlyTheTwoBlocksAreLookedAt) {
   const std::vector<std::tuple<std::string, std::string, TContentVerdict>> cases = {
       {"pad8192", Text(100) + std::string(8092, '\0'), TContentVerdict::Text},
       {"pad8193", Text(100) + std::string(8093, '\0'), TContentVerdict::Binary},
-      {"padonly", std::string(5000, '\0'), TContentVerdict::None},
+      {"padonly", std::string(5000, '\0'), TContentVerdict::Binary},
+      {"eofonly", "\x1A", TContentVerdict::None},
       {"nul8191", TextWith(60000, 8191, nul), TContentVerdict::Binary},
       {"nul8192", TextWith(60000, 8192, nul), TContentVerdict::Text},
       {"ctl8128", TextWith(60000, 8128, std::string(64, '\x01')), TContentVerdict::Binary},
@@ -121,6 +123,12 @@ TEST_F(SuggestTree, OnlyTheTwoBlocksAreLookedAt) {
       {"euckr", std::string(300, ' ') + "\xC7\xD1\xB1\xDB\xBE\xEE\r\n", TContentVerdict::Text},
       {"eof_mark", Text(3000) + "\x1A", TContentVerdict::Text},
       {"utf8cut", std::string(8191, 'a') + "\xED\x95\x9C" + Text(100), TContentVerdict::Text},
+      // 가글대 ending in a newline, UTF-16LE without a mark: NULs at both parities.
+      {"utf16ko", "\x00\xAC\x00\xAE\x00\xB3 \0\x5C\xD5\n\0"s, TContentVerdict::Text},
+      // A PDF file is binary even where both its blocks are text; block B
+      // is not read.
+      {"pdf", "%PDF-1.4\n" + Text(200000), TContentVerdict::Binary},
+      {"iso2022kr", "\x1B$)C\r\n\x0E\x47\x51\x31\x5B\x0F\r\n"s, TContentVerdict::Text},
   };
   for (const auto& [name, bytes, want] : cases) Write(name + ".x", bytes);
   Scan();
@@ -167,7 +175,7 @@ TEST_F(SuggestTree, GroupsGetASuggestionFromTheirSamples) {
   EXPECT_EQ(got[""], "ASCII 1t0b0n: Makefile=Text");
   EXPECT_EQ(got[".bin"], "Binary 0t1b0n: prog.bin=Binary");
   EXPECT_EQ(got[".emp"], "- 0t0b0n:");
-  EXPECT_EQ(got[".pad"], "- 0t0b1n: zeros.pad=None");
+  EXPECT_EQ(got[".pad"], "Binary 0t1b0n: zeros.pad=Binary");
   EXPECT_EQ(got[".txt"].substr(0, txtWant.size()), txtWant);
   // The order of the .dat files is the scan's; either way both are samples.
   EXPECT_TRUE(got[".dat"] == "mixed 1t1b0n: text.dat=Text image.dat=Binary" ||
@@ -223,6 +231,70 @@ TEST_F(SuggestTree, FilesThatChangedSinceTheScanOrAreNoFilesGiveNoVerdict) {
   EXPECT_EQ(results[0].Suggestion, TSuggestion::Ascii);
   EXPECT_EQ(results[0].Text, 1);
   EXPECT_EQ(results[0].NoVerdict, static_cast<int>(results[0].Samples.size()) - 1);
+}
+
+// Symbolic links are never samples, though the scan files them with their
+// own size (their target's length, often the smallest in the group): the
+// samples are the regular files, and the reason counts only those.
+TEST_F(SuggestTree, LinksTakeNoSampleSlots) {
+  Write("big.l", Text(5000));
+  Write("mid.l", Text(10));  // the smallest regular file
+  Write("bin/prog.l", "\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0"s);
+  ASSERT_EQ(symlink("big.l", Path("a.l").c_str()), 0);
+  ASSERT_EQ(symlink("bin/prog.l", Path("z.l").c_str()), 0);
+  ASSERT_EQ(symlink("missing-target", Path("dangling.l").c_str()), 0);
+  Write("only/x.k", Text(40));
+  ASSERT_EQ(symlink("x.k", Path("only/y.k").c_str()), 0);
+  Scan();
+  const THExtInfo* links = Group(".l");
+  const THExtInfo* one = Group(".k");
+  ASSERT_TRUE(links && one);
+  ASSERT_EQ(links->Count(), 6);
+  const auto results = SuggestTypes({links, one});
+  ASSERT_EQ(results.size(), 2u);
+  std::map<std::string, int> samples;
+  for (const TSampleResult& s : results[0].Samples) {
+    ++samples[std::string(s.Item->Name())];
+    EXPECT_EQ(s.Error, 0) << s.Item->Name();
+  }
+  EXPECT_EQ(samples, (std::map<std::string, int>{{"big.l", 1}, {"mid.l", 1}, {"prog.l", 1}}));
+  EXPECT_EQ(results[0].Suggestion, TSuggestion::Mixed);
+  EXPECT_EQ(results[0].NoVerdict, 0);
+  EXPECT_EQ(Describe(results[1]), "ASCII 1t0b0n: x.k=Text");
+}
+
+// More than eight files: four more samples, evenly spaced in the walk's
+// order, so that a binary stretch in the middle of a big group shows.
+TEST_F(SuggestTree, BigGroupsGetSpacedSamples) {
+  // Folders a to e hold six files each, all of one size; the walk files
+  // them folder by folder (in the order the listing gives); c's files are
+  // binary.
+  for (const char folder : {'a', 'b', 'c', 'd', 'e'})
+    for (int i = 0; i < 6; ++i)
+      Write(std::string(1, folder) + "/f" + std::to_string(i) + ".m",
+            folder == 'c' ? std::string(100, '\x01') : Text(100));
+  for (int i = 0; i < 8; ++i) Write("few/f" + std::to_string(i) + ".n", Text(100));
+  Scan();
+  const THExtInfo* many = Group(".m");
+  const THExtInfo* few = Group(".n");
+  ASSERT_TRUE(many && few);
+  const auto results = SuggestTypes({many, few});
+  ASSERT_EQ(results.size(), 2u);
+  // First and last (also largest and smallest), then ranks 6, 12, 18, 24:
+  // the first files of the second to the fifth folder, so every folder.
+  ASSERT_EQ(results[0].Samples.size(), 6u);
+  const std::vector<size_t> ranks = {0, 29, 6, 12, 18, 24};
+  std::set<std::string_view> folders;
+  for (size_t k = 0; k < ranks.size(); ++k) {
+    const THFileItem* item = results[0].Samples[k].Item;
+    EXPECT_EQ(item, many->FileList[ranks[k]]) << k;
+    folders.insert(item->Dir()->PrefixView().substr(root_.size() + 1, 1));
+  }
+  EXPECT_EQ(folders.size(), 5u);
+  EXPECT_EQ(results[0].Suggestion, TSuggestion::Mixed);
+  EXPECT_GE(results[0].Binary, 1);
+  // Eight files: the first and the last only.
+  EXPECT_EQ(results[1].Samples.size(), 2u);
 }
 
 // As an unprivileged user: a file without read permission is unreadable, and
@@ -299,7 +371,7 @@ TEST_F(SuggestTree, OnlyTheSamplesAreOpenedEachOnce) {
   EXPECT_EQ(opened, samples);
   EXPECT_EQ(samples.count("e.w") + samples.count("g.w") + samples.count("h.other"), 0u);
   EXPECT_GE(samples.size(), 2u);
-  EXPECT_LE(samples.size(), 4u);
+  EXPECT_LE(samples.size(), kMaxSamples);
 }
 
 TEST_F(SuggestTree, CancelledBeforeTheStartGivesNothing) {
