@@ -1,5 +1,6 @@
 #include "text/NumberFormat.h"
 
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -9,6 +10,9 @@
 #include <cstdlib>
 #include <list>
 #include <mutex>
+#include <string_view>
+
+#include "text/Utf8.h"
 
 namespace {
 
@@ -74,16 +78,59 @@ std::string FormatOneDecimal(long double q, const TNumberFormat& f) {
   return out;
 }
 
+bool IsUtf8(std::string_view Text) {
+  for (size_t i = 0; i < Text.size();) {
+    char32_t cp;
+    const size_t length = extscan::DecodeUtf8(Text, i, cp);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+// Text in the character set Codeset, as UTF-8; empty when it cannot be
+// converted (an unknown character set, bytes that are not of it).
+std::string ToUtf8(const char* Text, const char* Codeset) {
+  const std::string_view in(Text);
+  bool ascii = true;
+  for (const char c : in) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return std::string(in);  // the same in every character set
+  iconv_t cd = iconv_open("UTF-8", Codeset);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return IsUtf8(in) ? std::string(in) : std::string();
+  std::string out(in.size() * 4 + 8, '\0');
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  char* dst = out.data();
+  size_t dstLeft = out.size();
+  const size_t done = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+  iconv_close(cd);
+  if (done == static_cast<size_t>(-1) || srcLeft != 0) return {};
+  out.resize(out.size() - dstLeft);
+  return IsUtf8(out) ? out : std::string();
+}
+
 }  // namespace
 
 TNumberFormat TNumberFormat::FromEnvironment() {
   TNumberFormat f;
   locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
   if (loc == static_cast<locale_t>(nullptr)) return f;
+  // The separators come in the numeric locale's own character set (byte A0
+  // for a no-break space under ISO-8859-1, 9A under KOI8-R); every text of
+  // the program is UTF-8, so they are converted once, here. One that cannot
+  // be converted keeps the default.
+  const char* codeset = nl_langinfo_l(_NL_NUMERIC_CODESET, loc);
+  if (!codeset || !*codeset) codeset = "ANSI_X3.4-1968";
   const char* thousands = nl_langinfo_l(THOUSEP, loc);
   const char* decimal = nl_langinfo_l(RADIXCHAR, loc);
-  if (thousands && *thousands) f.ThousandSeparator = thousands;
-  if (decimal && *decimal) f.DecimalSeparator = decimal;
+  if (thousands && *thousands) {
+    std::string text = ToUtf8(thousands, codeset);
+    if (!text.empty()) f.ThousandSeparator = std::move(text);
+  }
+  if (decimal && *decimal) {
+    std::string text = ToUtf8(decimal, codeset);
+    if (!text.empty()) f.DecimalSeparator = std::move(text);
+  }
   freelocale(loc);
   return f;
 }

@@ -315,6 +315,48 @@ class OneFileSystem(Fixture):
                 self.assertEqual(out[-1].split('\t')[2], str(len(FILES) + listed))
 
 
+class NonUtf8Locales(Fixture):
+    """Under a locale whose character set is not UTF-8 the separators of the
+    size texts come from the C library in that set (a no-break space is byte
+    A0 under ISO-8859-1 and CP1251, 9A under KOI8-R); the listing stays UTF-8
+    all the same. The locales are built with localedef into the fixture."""
+
+    LOCALES = (('fr_FR', 'ISO-8859-1'), ('ru_RU', 'KOI8-R'), ('ru_RU', 'CP1251'),
+               ('pl_PL', 'ISO-8859-2'))
+
+    def setUp(self):
+        super().setUp()
+        with open(os.path.join(self.root, b'sub', b'kilo.bin'), 'wb') as f:
+            f.write(b'k' * 1023)
+        self.locales = os.path.join(self.top, 'locales')
+        os.mkdir(self.locales)
+
+    def build(self, source, charmap):
+        name = '%s.%s' % (source, charmap)
+        subprocess.run(['localedef', '-i', source, '-f', charmap,
+                        os.path.join(self.locales, name)],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        if not os.path.exists(os.path.join(self.locales, name, 'LC_NUMERIC')):
+            self.skipTest('localedef could not build %s' % name)
+        env = dict(os.environ, LOCPATH=self.locales, LC_ALL=name)
+        return env
+
+    def test_json_and_text_lines_are_utf8_with_the_locales_separators(self):
+        for source, charmap in self.LOCALES:
+            with self.subTest(locale='%s.%s' % (source, charmap)):
+                env = self.build(source, charmap)
+                result = run(['--json', '--files', os.fsdecode(self.root)], env=env)
+                self.assertEqual((result.returncode, result.stderr), (0, b''))
+                lines = [json.loads(line) for line in result.stdout.splitlines()]
+                sizes = {json_name(o['path']): o['size'] for o in lines if o['kind'] == 'file'}
+                self.assertEqual(sizes[self.root + b'/sub/kilo.bin'], '1\u00a0023 Byte')
+                self.assertEqual(sizes[self.root + b'/comma,name.csv'], '1,5 KB')
+                text = run(['--files', os.fsdecode(self.root)], env=env)
+                self.assertEqual(text.returncode, 0, text.stderr)
+                decoded = text.stdout.decode('utf-8')  # raises on any other byte
+                self.assertIn('\t1023\t1\u00a0023 Byte\n', decoded)
+
+
 def main():
     global CLI
     CLI = os.path.abspath(sys.argv.pop(1))
