@@ -249,7 +249,7 @@ void THDsInfo::Clear() {
   ExtList.shrink_to_fit();
   store_.Clear();
   SizeValid = false;
-  ClearUnreadable();
+  ClearScanNotes();
 }
 
 void THDsInfo::AddUnreadable(std::string_view Path, int Error) {
@@ -258,9 +258,10 @@ void THDsInfo::AddUnreadable(std::string_view Path, int Error) {
   ++unreadableCount_;
 }
 
-void THDsInfo::ClearUnreadable() {
+void THDsInfo::ClearScanNotes() {
   std::vector<TUnreadableFolder>().swap(unreadable_);
   unreadableCount_ = 0;
+  exclusions_ = TScanExclusions();  // its entries point into the store
 }
 
 void THDsInfo::SetSorted(bool Value) {

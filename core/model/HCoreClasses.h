@@ -150,11 +150,42 @@ struct TScanProgress {
   std::atomic<const THScanDir*> CurrentFolder{nullptr};
 };
 
+namespace extscan {
+class TExcludeRules;
+}
+
 struct TScanOptions {
   int Threads = 0;  // > 0: that many workers; 0: as many as the walk gains from
   const std::atomic<bool>* Cancel = nullptr;  // set it to stop the walk early
   TScanProgress* Progress = nullptr;
   bool OneFileSystem = false;  // stay on the chosen folder's device (other mounts are not entered)
+  // Entries below the chosen folder that match a pattern are left out: a
+  // folder is never opened, a file is not filed. The rules must outlive the scan.
+  const extscan::TExcludeRules* Exclude = nullptr;
+  // A folder below the chosen one that holds a cache directory tag
+  // (CACHEDIR.TAG beginning with its signature) is left out.
+  bool ExcludeCaches = false;
+};
+
+// One entry a scan left out on purpose, where it was listed.
+struct TExcludedEntry {
+  const THScanDir* Folder = nullptr;  // the folder that lists it
+  std::string_view Name;              // its name, in the catalogue's store
+  int32_t Pattern = -1;               // the pattern that matched; -1: a cache folder
+  bool IsFolder = false;
+};
+
+// What the last scan left out: counts, and the entries themselves for a
+// listing that shows them as left out.
+struct TScanExclusions {
+  uint64_t Folders = 0;       // folders left out (cache folders included)
+  uint64_t Files = 0;         // files left out
+  uint64_t CacheFolders = 0;  // folders left out for their cache directory tag
+  std::vector<std::string> Patterns;  // the scan's patterns, in order
+  std::vector<uint64_t> Hits;         // per pattern: the entries it left out
+  // In the order of a depth-first walk, each folder's in listing order.
+  std::vector<TExcludedEntry> Entries;
+  bool Any() const { return Folders + Files > 0; }
 };
 
 // A folder the scan could not open or list: its path as the scan joined it
@@ -222,6 +253,10 @@ class THDsInfo {
   // Used by the scan: notes one more folder it could not read.
   void AddUnreadable(std::string_view Path, int Error);
 
+  // What the last scan left out (emptied by Clear and every new scan).
+  const TScanExclusions& Exclusions() const { return exclusions_; }
+  TScanExclusions& MutableExclusions() { return exclusions_; }  // for the scan
+
   // Owner of every file entry, name and folder the scans put here.
   THFileStore& Store() { return store_; }
   // Count new empty groups side by side in the store, for a scan that makes
@@ -237,12 +272,13 @@ class THDsInfo {
   virtual bool KeepsDefaultOrder() const { return true; }
 
  private:
-  void ClearUnreadable();
+  void ClearScanNotes();
 
   THFileStore store_;
   size_t blockGroups_ = 0;  // groups made by NewGroups since the last Clear
   std::vector<TUnreadableFolder> unreadable_;
   uint64_t unreadableCount_ = 0;
+  TScanExclusions exclusions_;
 };
 
 // The extension key of a listed name: ASCII letters lower-cased, text from the

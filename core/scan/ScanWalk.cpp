@@ -91,6 +91,7 @@ class TScanWalk::TFolderHold {
 TScanWalk::TScanWalk(std::string_view Mask, const TScanOptions& Options, TFsClass RootClass,
                      const TGroupOrder* SortKeysBy)
     : options_(Options), sortKeysBy_(SortKeysBy), rootClass_(RootClass) {
+  if (Options.Exclude && !Options.Exclude->Empty()) exclude_ = Options.Exclude;
   matchAll_ = Mask.empty() || Mask == "*" || Mask == "*.*";
   if (!matchAll_) mask_ = std::string(Mask);
   struct rlimit rl;
@@ -106,6 +107,13 @@ TScanWalk::TScanWalk(std::string_view Mask, const TScanOptions& Options, TFsClas
                           ? static_cast<size_t>(std::min(Options.Threads, kMaxWorkers))
                           : static_cast<size_t>(WorkerCap(openFilesLimit_));
   workers_.resize(std::max<size_t>(1, most));
+  if (exclude_) {
+    for (TScanWorker& wk : workers_) {
+      wk.PatternHits.assign(exclude_->Count(), 0);
+      wk.ExcludeScratch.assign(exclude_->ScratchWords() + 1, 0);
+      wk.ChildState.assign(exclude_->StateWords() + 1, 0);
+    }
+  }
   meters_ = std::make_unique<TWorkerMeter[]>(workers_.size());
   statChunk_.store(RootClass == TFsClass::Slow ? kMinStatChunk : kMaxStatChunk,
                    std::memory_order_relaxed);
@@ -131,6 +139,11 @@ TScanNode* TScanWalk::MakeRoot(THScanDir* Dir, TFd Fd, const struct stat& St) {
   root_->Fd = std::move(Fd);
   root_->Dev = St.st_dev;
   root_->Ino = St.st_ino;
+  if (exclude_ && exclude_->StateWords() > 0) {
+    root_->ExcludeState = static_cast<uint64_t*>(workers_[0].Scratch.Allocate(
+        exclude_->StateWords() * sizeof(uint64_t), alignof(uint64_t)));
+    exclude_->RootState(root_->ExcludeState);
+  }
   return root_;
 }
 
@@ -328,20 +341,30 @@ TScanWalk::TListed TScanWalk::FileEntries(size_t W, TScanNode* Node, size_t Used
   const char* buf = wk.Listing.Data.get();
   uint32_t capacity = 0;
   size_t nameBytes = 0;  // of the non-folder records: sizes the names chunk
+  bool tagged = false;   // lists a cache directory tag
+  const bool lookForTag = options_.ExcludeCaches && Node->Parent;
   for (size_t off = 0; off < Used;) {
     const auto* d = reinterpret_cast<const TLinuxDirent64*>(buf + off);
     off += d->d_reclen;
     if (d->d_type == DT_DIR) continue;
     ++capacity;
     nameBytes += std::strlen(d->d_name) + 1;
+    if (lookForTag && d->d_name[0] == 'C' && std::strcmp(d->d_name, kCacheTagName) == 0)
+      tagged = true;
   }
+  TListed listed;
+  if (tagged && HoldsCacheTag(Node)) {
+    // A cache folder: left out whole (the walk notes it with its parent).
+    Node->CacheTagged = true;
+    return listed;
+  }
+  Node->ExcludedBegin = Node->ExcludedEnd = static_cast<uint32_t>(wk.Excluded.size());
   Node->Items = wk.Store.NewItems(capacity);
   // Most walkers meet fewer than 65,536 keys: their key ids take 16 bits.
   Node->WideKeySlots = size_t{wk.Keys.Count()} + capacity > 0xFFFF;
   const size_t slotBytes = Node->WideKeySlots ? sizeof(uint32_t) : sizeof(uint16_t);
   Node->KeySlots = capacity ? wk.Scratch.Allocate(slotBytes * capacity, slotBytes) : nullptr;
 
-  TListed listed;
   listed.NameBytesLeft = nameBytes;
   struct stat st;
   for (size_t off = 0; off < Used;) {
@@ -359,18 +382,32 @@ TScanWalk::TListed TScanWalk::FileEntries(size_t W, TScanNode* Node, size_t Used
       if (got < 0) continue;
       if (got == 0 && S_ISDIR(st.st_mode))
         AddSubfolder(wk, Node, entry, listed);
-      else
-        AddFile(wk, Node, entry, got == 0 ? &st : nullptr, listed);
-      if (got > 0) FillFromListing(Node->Items[listed.Files - 1]);
+      else if (AddFile(wk, Node, entry, got == 0 ? &st : nullptr, listed) && got > 0)
+        FillFromListing(Node->Items[listed.Files - 1]);
     }
   }
   Node->ItemCount = listed.Files;
+  if (exclude_) Node->ExcludedEnd = static_cast<uint32_t>(wk.Excluded.size());
   return listed;
 }
 
 void TScanWalk::AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
                              TListed& Listed) {
+  uint64_t* state = nullptr;
+  if (exclude_) {
+    if (Excluded(Wk, Node, Name, ExtensionKey(Name, Wk.Text), true)) return;
+    if (Node->ExcludeState &&
+        exclude_->ChildState(Node->ExcludeState, Name, Wk.ChildState.data(),
+                             Wk.ExcludeScratch.data())) {
+      const size_t words = exclude_->StateWords();
+      state = static_cast<uint64_t*>(
+          Wk.Scratch.Allocate(words * sizeof(uint64_t), alignof(uint64_t)));
+      std::copy(Wk.ChildState.begin(), Wk.ChildState.begin() + static_cast<std::ptrdiff_t>(words),
+                state);
+    }
+  }
   TScanNode* child = new (Wk.Scratch.Allocate(sizeof(TScanNode), alignof(TScanNode))) TScanNode();
+  child->ExcludeState = state;
   child->Parent = Node;
   child->Pos = Listed.Files;
   child->Dir = Wk.Store.AddSubFolder(*Node->Dir, Name);
@@ -382,8 +419,10 @@ void TScanWalk::AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view 
   ++Listed.Subfolders;
 }
 
-void TScanWalk::AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
+bool TScanWalk::AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
                         const struct stat* St, TListed& Listed) {
+  const std::string_view key = ExtensionKey(Name, Wk.Text);
+  if (exclude_ && Excluded(Wk, Node, Name, key, false)) return false;
   uint16_t offset;
   const char* stored =
       Wk.Store.AddName(Listed.Names, Node->Dir, Name, Listed.NameBytesLeft, offset);
@@ -391,11 +430,42 @@ void TScanWalk::AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
   THFileItem& item = Node->Items[Listed.Files];
   item = THFileItem(stored, offset, Name.size(), 0, 0, 0);
   if (St) Fill(item, *St);
-  const uint32_t key = Wk.Keys.Intern(ExtensionKey(Name, Wk.Text));
-  if (sortKeysBy_ && key == Wk.SortKeys.Count())
+  const uint32_t id = Wk.Keys.Intern(key);
+  if (sortKeysBy_ && id == Wk.SortKeys.Count())
     Wk.SortKeys.Add(*sortKeysBy_, Wk.Text);  // a new key
-  Node->SetKeySlot(Listed.Files, key);
+  Node->SetKeySlot(Listed.Files, id);
   ++Listed.Files;
+  return true;
+}
+
+bool TScanWalk::Excluded(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
+                         std::string_view Key, bool Folder) {
+  const int32_t pattern =
+      exclude_->Match(Name, Key, Folder, Node->ExcludeState, Wk.ExcludeScratch.data());
+  if (pattern < 0) return false;
+  ++Wk.PatternHits[static_cast<size_t>(pattern)];
+  // The name is kept (in the store the catalogue takes over) for listings
+  // that show what was left out.
+  Wk.Excluded.push_back(
+      TExcludedEntry{Node->Dir, std::string_view(Wk.Store.CopyText(Name), Name.size()), pattern,
+                     Folder});
+  return true;
+}
+
+// Whether the folder's CACHEDIR.TAG begins with the tag's signature (a file
+// of that name without it is no tag; a link is not followed).
+bool TScanWalk::HoldsCacheTag(const TScanNode* Node) const {
+  TFd fd(openat(Node->Fd.Get(), kCacheTagName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.IsOpen()) return false;
+  char head[sizeof kCacheTagSignature - 1];
+  size_t got = 0;
+  while (got < sizeof head) {
+    const ssize_t n = read(fd.Get(), head + got, sizeof head - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return IsCacheTag(std::string_view(head, got));
 }
 
 // Puts the subfolders and the stat chunks beyond the first on the shared stack.

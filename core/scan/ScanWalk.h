@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "exclude/ExcludeRules.h"
 #include "model/HCoreClasses.h"
 #include "scan/KeyGroups.h"
 #include "scan/KeyTable.h"
@@ -45,7 +46,15 @@ struct TScanNode {
   void* KeySlots = nullptr;  // per item: key id in the listing worker's table, 16 or 32 bits
   uint32_t ItemCount = 0;
   int Error = 0;  // errno when the folder could not be opened or listed
+  // The anchored exclusion patterns' state for this folder's entries; null
+  // when none of them can match here.
+  uint64_t* ExcludeState = nullptr;
+  // The entries the listing left out: [ExcludedBegin, ExcludedEnd) of the
+  // listing worker's Excluded.
+  uint32_t ExcludedBegin = 0;
+  uint32_t ExcludedEnd = 0;
   uint16_t Worker = 0;
+  bool CacheTagged = false;  // holds a cache directory tag: left out, its listing dropped
   bool ChildrenViaParent = true;  // the subfolders are opened relative to this folder
   bool HoldsForChildren = false;  // ... and it counts among the walk's holders
   bool WideKeySlots = false;  // 32-bit key ids (the worker may pass 65,535 keys in this listing)
@@ -83,6 +92,11 @@ struct TScanWorker {
   TSortKeys SortKeys;  // by key id, when the walk was asked to make them
   TListingBuffer Listing;
   std::string Text;  // path and key buffer
+  // What the exclusion patterns left out of this worker's listings.
+  std::vector<TExcludedEntry> Excluded;
+  std::vector<uint64_t> PatternHits;  // per pattern
+  std::vector<uint64_t> ExcludeScratch;
+  std::vector<uint64_t> ChildState;
 };
 
 class TScanWalk {
@@ -139,8 +153,13 @@ class TScanWalk {
   size_t ReadListing(TScanWorker& Wk, TScanNode* Node);
   TListed FileEntries(size_t W, TScanNode* Node, size_t Used);
   void AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view Name, TListed& Listed);
-  void AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name, const struct stat* St,
+  // False when a pattern leaves the file out.
+  bool AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name, const struct stat* St,
                TListed& Listed);
+  // Whether a pattern leaves the entry out; if so it is noted.
+  bool Excluded(TScanWorker& Wk, TScanNode* Node, std::string_view Name, std::string_view Key,
+                bool Folder);
+  bool HoldsCacheTag(const TScanNode* Node) const;
   void HandOut(TScanNode* Node, const TListed& Listed, uint32_t Chunk);
   void StatRange(size_t W, TScanNode* Node, uint32_t Begin, uint32_t End);
 
@@ -154,6 +173,7 @@ class TScanWalk {
   std::vector<TScanWorker> workers_;
   TScanOptions options_;
   const TGroupOrder* sortKeysBy_ = nullptr;
+  const TExcludeRules* exclude_ = nullptr;  // null when there are no patterns
   bool matchAll_ = true;
   std::string mask_;
   TScanNode* root_ = nullptr;
