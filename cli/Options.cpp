@@ -4,15 +4,20 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "NameText.h"
 
 namespace extscancli {
 namespace {
 
 const char kUsage[] =
-    "Usage: extscan-cli [--threads N] [--files] [--json] [--suggest] [-x] FOLDER\n"
+    "Usage: extscan-cli [--threads N] [--files] [--json] [--suggest] [-x]\n"
+    "                   [--exclude PATTERN]... [-X FILE]... [--exclude-caches] FOLDER\n"
     "\n"
     "Scans FOLDER and everything below it (hidden entries included, symbolic\n"
     "links filed as files and never followed) and groups the files by their\n"
@@ -55,11 +60,32 @@ const char kUsage[] =
     "separators and the bidirectional formatting characters are written as\n"
     "\\uXXXX.\n"
     "\n"
+    "Exclusion patterns are those of .gitignore: a pattern without \"/\" matches\n"
+    "one name anywhere below FOLDER (node_modules, .git, *.o, *~); a leading \"/\"\n"
+    "anchors it at FOLDER (/build), and so does a \"/\" inside, which then\n"
+    "matches that many names from FOLDER (docs/generated); a trailing \"/\"\n"
+    "matches folders only (cache/). \"*\" matches any bytes but \"/\", \"?\" one\n"
+    "byte but \"/\", [...] one byte of a class ([a-z], [!0-9], [[:digit:]]); \"**\"\n"
+    "also crosses \"/\" (a/**/b, **/tmp, logs/**). Matching is on the bytes of\n"
+    "names, case-sensitive; a backslash takes the next character as it is (\\*,\n"
+    "\\[, \\\\). A leading \"!\" is refused (write \\! for a name that begins with\n"
+    "it). A matched folder is not entered, a matched file not listed; FOLDER\n"
+    "itself is never left out. At the end a line on stderr counts what was\n"
+    "left out:\n"
+    "  extscan-cli: left out N folders and M files\n"
+    "\n"
     "Options:\n"
     "  --files                  list the files of every group\n"
     "  --json                   write JSON lines\n"
     "  --suggest                suggest a file type per group from a few files' content\n"
     "  -x, --one-file-system    do not enter folders on other file systems\n"
+    "  --exclude PATTERN        leave out what PATTERN matches (repeatable)\n"
+    "  -X, --exclude-from FILE  the patterns of FILE, one a line (blank lines and\n"
+    "                           lines beginning with # are skipped; - reads\n"
+    "                           standard input)\n"
+    "  --exclude-caches         leave out folders holding a CACHEDIR.TAG file that\n"
+    "                           begins with its signature (Signature:\n"
+    "                           8a477f597d28d172789f06886806bc55)\n"
     "  --threads N              walk with N threads; by default the walk starts at one\n"
     "                           per core (more on network and FUSE file systems) and\n"
     "                           adds threads while they mostly wait and it gains\n"
@@ -77,7 +103,9 @@ const char kUsage[] =
     "Exit status: 0 done; 1 FOLDER missing or not a folder, a folder below it\n"
     "could not be read, the scan failed (out of memory, say; the reason on\n"
     "stderr), or the output could not be written in full (the listing is then\n"
-    "incomplete; the reason on stderr); 2 bad usage.\n";
+    "incomplete; the reason on stderr); 2 bad usage (an invalid pattern, a\n"
+    "pattern file that cannot be read), before anything is scanned. What was\n"
+    "left out does not change it.\n";
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "extscan-cli: %s\n", message.c_str());
@@ -86,7 +114,7 @@ int Usage(const std::string& message) {
 }
 
 // The values getopt_long gives the long options without a short form.
-enum : int { kFiles = 256, kJson, kSuggest, kThreads };
+enum : int { kFiles = 256, kJson, kSuggest, kThreads, kExclude, kExcludeCaches };
 
 const option kLongOptions[] = {
     {"files", no_argument, nullptr, kFiles},
@@ -94,6 +122,9 @@ const option kLongOptions[] = {
     {"suggest", no_argument, nullptr, kSuggest},
     {"one-file-system", no_argument, nullptr, 'x'},
     {"threads", required_argument, nullptr, kThreads},
+    {"exclude", required_argument, nullptr, kExclude},
+    {"exclude-from", required_argument, nullptr, 'X'},
+    {"exclude-caches", no_argument, nullptr, kExcludeCaches},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -111,6 +142,64 @@ std::string OptionName(int value) {
   return std::string("-") + static_cast<char>(value);
 }
 
+// Where a pattern came from, for the message that names it.
+struct TPatternSource {
+  std::string File;  // empty: the command line
+  size_t Line = 0;
+};
+
+// The lines of a pattern file: blank ones and those beginning with "#"
+// skipped, a CR before the line feed dropped (a file written on Windows).
+bool ReadPatternFile(const char* path, std::vector<std::string>& patterns,
+                     std::vector<TPatternSource>& sources) {
+  const bool standardInput = std::string_view(path) == "-";
+  std::FILE* f = standardInput ? stdin : std::fopen(path, "rb");
+  if (!f) return false;
+  std::string line;
+  size_t number = 0;
+  int c;
+  bool more = true;
+  while (more) {
+    line.clear();
+    while ((c = std::fgetc(f)) != EOF && c != '\n') line += static_cast<char>(c);
+    more = c != EOF;
+    if (!more && line.empty()) break;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    patterns.push_back(line);
+    sources.push_back({path, number});
+  }
+  const bool failed = std::ferror(f) != 0;
+  if (!standardInput) std::fclose(f);
+  if (failed) errno = EIO;
+  return !failed;
+}
+
+// Every invalid pattern named (escaped as names are), then the usage.
+int PatternUsage(const std::vector<extscan::TPatternProblem>& problems,
+                 const std::vector<TPatternSource>& sources) {
+  std::string text;
+  for (const extscan::TPatternProblem& p : problems) {
+    text += "extscan-cli: ";
+    const TPatternSource& from = sources[p.Index];
+    if (!from.File.empty()) {
+      AppendEscaped(text, from.File);
+      text += ':';
+      text += std::to_string(from.Line);  // in steps: GCC 12 warns falsely on a + chain
+      text += ": ";
+    }
+    text += "invalid pattern '";
+    AppendEscaped(text, p.Pattern);
+    text += "': ";
+    text += extscan::PatternFaultText(p.Fault);
+    text += '\n';
+  }
+  std::fputs(text.c_str(), stderr);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
 }  // namespace
 
 int ParseOptions(int argc, char** argv, TCliOptions& Options) {
@@ -120,8 +209,9 @@ int ParseOptions(int argc, char** argv, TCliOptions& Options) {
   // FOLDER, "--" ending them. Its own messages are off: ours name the option.
   opterr = 0;
   optind = 1;
+  std::vector<TPatternSource> sources;  // per pattern
   for (;;) {
-    const int c = getopt_long(argc, argv, ":hx", kLongOptions, nullptr);
+    const int c = getopt_long(argc, argv, ":hxX:", kLongOptions, nullptr);
     if (c == -1) break;
     switch (c) {
       case 'h':
@@ -139,6 +229,20 @@ int ParseOptions(int argc, char** argv, TCliOptions& Options) {
       case 'x':
         Options.OneFileSystem = true;
         break;
+      case kExclude:
+        Options.Patterns.push_back(optarg);
+        sources.push_back({});
+        break;
+      case 'X':
+        if (!ReadPatternFile(optarg, Options.Patterns, sources)) {
+          std::string file;
+          AppendEscaped(file, optarg);
+          return Usage("cannot read " + file + ": " + std::strerror(errno));
+        }
+        break;
+      case kExcludeCaches:
+        Options.ExcludeCaches = true;
+        break;
       case kThreads: {
         char* end = nullptr;
         errno = 0;
@@ -150,7 +254,10 @@ int ParseOptions(int argc, char** argv, TCliOptions& Options) {
       }
       case ':':  // a value missing at the end of the line
         return Usage(OptionName(optopt) + " needs " +
-                     (optopt == kThreads ? "a number" : "a value"));
+                     (optopt == kThreads      ? "a number"
+                      : optopt == kExclude ? "a pattern"
+                      : optopt == 'X'      ? "a file"
+                                           : "a value"));
       default:  // '?': unknown, ambiguous, or given a value it takes none of
         // A known option here is a long one given "=value"; an unknown short
         // one is named by its letter; an unknown or ambiguous long one by the
@@ -163,6 +270,8 @@ int ParseOptions(int argc, char** argv, TCliOptions& Options) {
   if (optind >= argc) return Usage("no FOLDER given");
   if (argc - optind > 1) return Usage("only one FOLDER can be given");
   Options.Folder = argv[optind];
+  const std::vector<extscan::TPatternProblem> problems = Options.Exclude.Compile(Options.Patterns);
+  if (!problems.empty()) return PatternUsage(problems, sources);
   return -1;
 }
 

@@ -1,6 +1,11 @@
 // The command line of extscan-cli: its options and the help text.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "exclude/ExcludeRules.h"
+
 namespace extscancli {
 
 struct TCliOptions {
@@ -9,6 +14,12 @@ struct TCliOptions {
   bool Suggest = false;        // --suggest: each group's suggested type from its files' content
   bool OneFileSystem = false;  // --one-file-system, -x: stay on FOLDER's device
   int Threads = 0;             // --threads N; 0: the scan's own choice
+  // --exclude PATTERN and the lines of --exclude-from FILE, in order.
+  std::vector<std::string> Patterns;
+  extscan::TExcludeRules Exclude;  // the patterns compiled
+  bool ExcludeCaches = false;      // --exclude-caches
+  // Some exclusion was asked for: the count of what was left out is reported.
+  bool Excluding() const { return !Patterns.empty() || ExcludeCaches; }
   const char* Folder = nullptr;
 };
 

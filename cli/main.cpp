@@ -54,6 +54,8 @@ int Run(int argc, char** argv) {
   TScanOptions options;
   options.Threads = cli.Threads;
   options.OneFileSystem = cli.OneFileSystem;
+  options.Exclude = &cli.Exclude;
+  options.ExcludeCaches = cli.ExcludeCaches;
   catalogue->Scan(cli.Folder, options);
 
   std::vector<extscan::TSuggestion> suggestions;
@@ -76,7 +78,13 @@ int Run(int argc, char** argv) {
   // The listing is incomplete: say why, as du and find do, once.
   if (writeError != 0)
     std::fprintf(stderr, "extscan-cli: cannot write the listing: %s\n", std::strerror(writeError));
-  return ReportUnreadable(*catalogue) && writeError == 0 ? 0 : 1;
+  const bool allRead = ReportUnreadable(*catalogue);
+  // What was left out on purpose: counted, whatever the exit status.
+  if (cli.Excluding())
+    std::fprintf(stderr, "extscan-cli: left out %llu folders and %llu files\n",
+                 static_cast<unsigned long long>(catalogue->Exclusions().Folders),
+                 static_cast<unsigned long long>(catalogue->Exclusions().Files));
+  return allRead && writeError == 0 ? 0 : 1;
 }
 
 }  // namespace

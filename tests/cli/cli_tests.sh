@@ -71,7 +71,7 @@ err=$("$CLI" "$tmp/t" --threads 2>&1 >/dev/null); rc=$?
 check "value missing at the end exits 2" 2 "$rc"
 check "value missing at the end says so" "extscan-cli: --threads needs a number" "$(printf '%s\n' "$err" | head -n 1)"
 "$CLI" --help | grep -q -- '--threads=2'; check "help describes --option=value" 0 $?
-for option in --threads --files --json --suggest --one-file-system; do
+for option in --threads --files --json --suggest --one-file-system --exclude --exclude-from --exclude-caches; do
   "$CLI" --help | grep -q -- "$option"; check "help describes $option" 0 $?
 done
 
@@ -154,6 +154,42 @@ printf '%s\n' "$got" | LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]\|\xe2\x80\xae
 check "json: the names read back" "$(cd "$tmp/ctl" && python3 -c 'import os; print(sorted(os.fsencode(n) for n in os.listdir(".")))')" \
   "$(printf '%s\n' "$got" | python3 -c 'import sys, json, os
 print(sorted(os.fsencode(os.path.basename(o["path"])) for o in map(json.loads, sys.stdin) if o["kind"] == "file"))')"
+
+# Exclusion: what is left out, the count line on stderr, invalid patterns.
+mkdir -p "$tmp/e/node_modules/deep" "$tmp/e/src/build" "$tmp/e/build" "$tmp/e/cache" "$tmp/e/not-cache"
+: > "$tmp/e/a.txt"; : > "$tmp/e/b.o"; : > "$tmp/e/src/c.o"; : > "$tmp/e/src/build/kept.bin"
+: > "$tmp/e/node_modules/deep/x.js"; : > "$tmp/e/build/gone.bin"; : > "$tmp/e/star*name"
+printf 'Signature: 8a477f597d28d172789f06886806bc55\n' > "$tmp/e/cache/CACHEDIR.TAG"; : > "$tmp/e/cache/c.dat"
+printf 'Signature: nothing\n' > "$tmp/e/not-cache/CACHEDIR.TAG"
+err=$("$CLI" --files --exclude node_modules --exclude '*.o' --exclude /build --exclude 'star\*name' --exclude-caches "$tmp/e" 2>&1 >"$tmp/e.out"); rc=$?
+check "exclusion exits 0" 0 $rc
+check "count line" "extscan-cli: left out 3 folders and 3 files" "$err"
+check "files left" "$tmp/e/a.txt $tmp/e/not-cache/CACHEDIR.TAG $tmp/e/src/build/kept.bin" \
+  "$(awk -F'\t' '$1=="" {print $2}' "$tmp/e.out" | sort | tr '\n' ' ' | sed 's/ $//')"
+printf '# comments and blank lines are skipped\n\nnode_modules\r\n*.o\n/build\nstar\\*name\n' > "$tmp/pats"
+"$CLI" --files -X "$tmp/pats" --exclude-caches "$tmp/e" 2>/dev/null > "$tmp/e2.out"
+check "the same patterns from a file" "$(cat "$tmp/e.out")" "$(cat "$tmp/e2.out")"
+"$CLI" --files --exclude=node_modules --exclude='*.o' --exclude=/build --exclude='star\*name' --exclude-caches "$tmp/e" 2>/dev/null > "$tmp/e3.out"
+check "patterns after =" "$(cat "$tmp/e.out")" "$(cat "$tmp/e3.out")"
+printf 'node_modules\n*.o\n' | "$CLI" --exclude-from - "$tmp/e" 2>/dev/null >/dev/null; check "patterns from standard input" 0 $?
+err=$("$CLI" "$tmp/e" 2>&1 >/dev/null); check "no count line without exclusion" "" "$err"
+err=$("$CLI" --exclude-caches "$tmp/t" 2>&1 >/dev/null); check "a count line of nothing" "extscan-cli: left out 0 folders and 0 files" "$err"
+mkdir -p "$tmp/u/shut"; chmod 000 "$tmp/u/shut"
+"$CLI" --exclude nothing "$tmp/u" >/dev/null 2>&1; rc=$?
+if [ "$(id -u)" != 0 ]; then check "an unreadable folder still exits 1 with exclusions" 1 $rc; fi
+chmod 755 "$tmp/u/shut"
+out=$("$CLI" --exclude 'a[' --exclude ok --exclude '' "$tmp/e" 2>"$tmp/err"); rc=$?
+check "invalid pattern exits 2" 2 $rc
+check "nothing scanned or listed" "" "$out"
+check "invalid patterns named" "extscan-cli: invalid pattern 'a[': a \"[\" is not closed by \"]\"
+extscan-cli: invalid pattern '': the pattern is empty" "$(grep '^extscan-cli:' "$tmp/err")"
+printf 'ok\n\n[[:nope:]]\n' > "$tmp/bad"
+err=$("$CLI" -X "$tmp/bad" "$tmp/e" 2>&1 >/dev/null); rc=$?
+check "invalid pattern in a file exits 2" 2 $rc
+check "named with file and line" "extscan-cli: $tmp/bad:3: invalid pattern '[[:nope:]]': \"[:name:]\" names no character class" "$(printf '%s\n' "$err" | head -1)"
+"$CLI" -X "$tmp/missing-patterns" "$tmp/e" >/dev/null 2>&1; check "unreadable pattern file exits 2" 2 $?
+"$CLI" --exclude '!keep' "$tmp/e" >/dev/null 2>&1; check "negation refused" 2 $?
+"$CLI" --exclude >/dev/null 2>&1; check "--exclude without a pattern exits 2" 2 $?
 
 # A failed write of the output exits 1, so that a truncated listing is never
 # taken for a whole one; also when the listing is far larger than any buffer.
