@@ -12,6 +12,7 @@
 #include "model/HCoreClasses.h"
 #include "sys/FileDescriptor.h"
 #include "sys/Parallel.h"
+#include "sys/PathParts.h"
 
 namespace extscan {
 
@@ -19,14 +20,15 @@ namespace {
 
 // A link is not followed (ELOOP), a FIFO or device does not make the open
 // wait, and the access time stays as it was where the owner's rights allow
-// that (EPERM otherwise, and then it is opened without).
-int OpenSample(const char* Path) {
+// that (EPERM otherwise, and then it is opened without). A path longer than
+// the kernel takes in one call is opened folder by folder.
+int OpenSample(const std::string& Path) {
   constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   int fd;
-  do fd = ::open(Path, kFlags | O_NOATIME);
+  do fd = OpenPath(Path, kFlags | O_NOATIME);
   while (fd < 0 && errno == EINTR);
   if (fd < 0 && errno == EPERM) {
-    do fd = ::open(Path, kFlags);
+    do fd = OpenPath(Path, kFlags);
     while (fd < 0 && errno == EINTR);
   }
   return fd;
@@ -57,7 +59,7 @@ TSampleResult ReadSample(const THFileItem& Item) {
   result.Item = &Item;
   std::string path;
   Item.AppendFullPath(path);
-  const TFd fd(OpenSample(path.c_str()));
+  const TFd fd(OpenSample(path));
   if (!fd.IsOpen()) {
     // A folder on the way that is no longer a folder: the file is gone too.
     result.Error = errno == ENOTDIR ? ENOENT : errno;

@@ -42,8 +42,9 @@ struct TSuggestOptions {
 // Threads used when the options leave it open: as many as the scan uses.
 int SuggestThreads();
 
-// Reads one sample file: opened without following a link, without waiting on
-// a FIFO or device and, where allowed, without touching its access time;
+// Reads one sample file: opened (whatever its path's length) without
+// following a link, without waiting on a FIFO or device and, where allowed,
+// without touching its access time;
 // block A and, for a file over 64 KiB, block B read with pread.
 TSampleResult ReadSample(const THFileItem& Item);
 

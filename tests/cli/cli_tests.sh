@@ -125,6 +125,16 @@ check "json group objects carry the word" \
   "$("$CLI" --json --suggest "$tmp/s" | head -1 | sed 's/^{"kind":"group",//')"
 check "json without --suggest has none" 0 "$("$CLI" --json "$tmp/s" | grep -c suggested)"
 
+# Samples whose paths are longer than the kernel takes in one call (4,096
+# bytes) are read as well: made folder by folder, relative to the one before.
+mkdir "$tmp/deep"
+part=$(printf 'd%.0s' $(seq 60))
+(cd "$tmp/deep" && for _ in $(seq 80); do mkdir "$part" && cd "$part" || exit 1; done &&
+  printf 'far away\n' > far.txt && printf '\x7fELF\x02\x01\x01\x00\x00\x00\x00\x00' > far.bin)
+check "long paths: their samples are read" \
+  "$(printf '.bin\t1\t12\t12 Byte\tBinary\n.txt\t1\t9\t9 Byte\tASCII')" \
+  "$("$CLI" --suggest "$tmp/deep" | grep -v '^total')"
+
 # Names that would drive a terminal or reorder the text after them: ESC [2J
 # (clear the screen), an OSC sequence that sets the window title (ended by
 # BEL), the right-to-left override U+202E, the C1 control CSI (U+009B) and DEL.

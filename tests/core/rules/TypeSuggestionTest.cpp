@@ -21,9 +21,12 @@
 #include <tuple>
 #include <vector>
 
+#include "common/DeepFolder.h"
 #include "common/TempFolder.h"
 #include "common/Unprivileged.h"
 #include "model/HCoreClasses.h"
+#include "sys/FileDescriptor.h"
+#include "sys/PathParts.h"
 
 using namespace std::string_literals;
 
@@ -295,6 +298,28 @@ TEST_F(SuggestTree, BigGroupsGetSpacedSamples) {
   EXPECT_GE(results[0].Binary, 1);
   // Eight files: the first and the last only.
   EXPECT_EQ(results[1].Samples.size(), 2u);
+}
+
+// The scan files paths of any length; their samples are read too (opened
+// folder by folder), and one that vanished is still told from one that is
+// unreadable.
+TEST_F(SuggestTree, SamplesWithPathsLongerThanTheKernelTakes) {
+  const std::map<std::string, std::string> files = {
+      {"far.txt", Text(300)}, {"gone.txt", Text(20)}, {"far.bin", "\x01\x02\x03\x04"}};
+  const std::string deep = MakeDeepFolder(root_, 4200, files);
+  Scan();
+  const THExtInfo* text = Group(".txt");
+  const THExtInfo* binary = Group(".bin");
+  ASSERT_TRUE(text && binary);
+  ASSERT_GT(text->FileList[0]->FullPath().size(), 4200u);
+  const TFd folder(OpenPath(deep, O_PATH | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_EQ(unlinkat(folder.Get(), "gone.txt", 0), 0);
+  const auto results = SuggestTypes({text, binary});
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_TRUE(Describe(results[0]) == "ASCII 1t0b1n: far.txt=Text gone.txt=None/ENOENT" ||
+              Describe(results[0]) == "ASCII 1t0b1n: gone.txt=None/ENOENT far.txt=Text")
+      << Describe(results[0]);
+  EXPECT_EQ(Describe(results[1]), "Binary 0t1b0n: far.bin=Binary");
 }
 
 // As an unprivileged user: a file without read permission is unreadable, and
