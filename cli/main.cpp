@@ -17,12 +17,14 @@
 namespace {
 
 // One line on stderr per folder the scan could not read, after the listing,
-// as du and find write them; a last line counts those the catalogue did not
-// keep. True when there were none.
+// as du and find write them ("cannot read sizes in" for a folder whose files
+// are listed with the size 0 since their sizes could not be read); a last
+// line counts those the catalogue did not keep. True when there were none.
 bool ReportUnreadable(const THDsInfo& Catalogue) {
   std::string text;
   for (const TUnreadableFolder& folder : Catalogue.UnreadableFolders()) {
-    text += "extscan-cli: cannot read ";
+    text +=
+        folder.SizesUnknown ? "extscan-cli: cannot read sizes in " : "extscan-cli: cannot read ";
     extscancli::AppendEscaped(text, folder.Path);
     text += ": ";
     text += std::strerror(folder.Error);

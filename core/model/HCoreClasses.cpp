@@ -85,7 +85,7 @@ THFileRec THFileItem::FileRec() const {
   THFileRec rec;
   rec.Time = (Dir() || nameLen_) ? PackLocalTime(mtime_) : 0;
   rec.Size = size_;
-  rec.Attr = attr_ & ~faNotRegular;
+  rec.Attr = attr_ & ~(faNotRegular | faSizeUnknown);
   rec.Name = Name();
   return rec;
 }
@@ -252,9 +252,9 @@ void THDsInfo::Clear() {
   ClearScanNotes();
 }
 
-void THDsInfo::AddUnreadable(std::string_view Path, int Error) {
+void THDsInfo::AddUnreadable(std::string_view Path, int Error, bool SizesUnknown) {
   if (unreadable_.size() < kMaxUnreadableKept)
-    unreadable_.push_back(TUnreadableFolder{std::string(Path), Error});
+    unreadable_.push_back(TUnreadableFolder{std::string(Path), Error, SizesUnknown});
   ++unreadableCount_;
 }
 

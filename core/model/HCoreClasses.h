@@ -39,6 +39,10 @@ enum : int32_t {
   // Not a regular file (a symbolic link, FIFO, device or socket). Kept with
   // the entry for the program's own use; THFileRec's Attr never shows it.
   faNotRegular = 64,
+  // The scan could not read the entry's size (it was listed in a folder that
+  // may be read but not searched), so Size is 0 for want of a better figure.
+  // Kept like faNotRegular: THFileRec's Attr never shows it.
+  faSizeUnknown = 128,
 };
 
 // The listing facts of one directory entry, as a value.
@@ -80,6 +84,7 @@ class THFileItem {
   int32_t Attr() const { return attr_; }
   // A regular file when the scan stat'ed it (a symbolic link is none).
   bool IsRegular() const { return !(attr_ & faNotRegular); }
+  bool SizeUnknown() const { return (attr_ & faSizeUnknown) != 0; }
   std::string SizeText() const;
 
   // Used by the scanner while it fills an entry in place.
@@ -192,9 +197,13 @@ struct TScanExclusions {
 // (raw bytes) and the errno of the failure (EACCES, EIO, ENOENT when it
 // vanished, ...). Folders the scan leaves out on purpose (kernel pseudo file
 // systems, other devices with OneFileSystem, mount loops) are not among them.
+// With SizesUnknown the folder was listed but its entries could not be
+// stat'ed (it may be read but not searched): its files are filed, with
+// faSizeUnknown, and Error is the errno of their stat.
 struct TUnreadableFolder {
   std::string Path;
   int Error = 0;
+  bool SizesUnknown = false;
 };
 
 class THDsInfo;
@@ -250,8 +259,9 @@ class THDsInfo {
   static constexpr size_t kMaxUnreadableKept = 1000;
   const std::vector<TUnreadableFolder>& UnreadableFolders() const { return unreadable_; }
   uint64_t UnreadableCount() const { return unreadableCount_; }
-  // Used by the scan: notes one more folder it could not read.
-  void AddUnreadable(std::string_view Path, int Error);
+  // Used by the scan: notes one more folder it could not read (or whose
+  // files' sizes it could not read).
+  void AddUnreadable(std::string_view Path, int Error, bool SizesUnknown = false);
 
   // What the last scan left out (emptied by Clear and every new scan).
   const TScanExclusions& Exclusions() const { return exclusions_; }

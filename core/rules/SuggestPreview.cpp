@@ -9,7 +9,16 @@ namespace {
 
 std::string Samples(int n) { return std::to_string(n) + (n == 1 ? " sample" : " samples"); }
 
-// ", 1 vanished, 2 unreadable" for the samples that gave no verdict.
+// The group's files whose size the scan could not read: none is a sample.
+int SizeUnknownFiles(const TGroupSuggestion& s) {
+  int n = 0;
+  if (s.Group)
+    for (const THFileItem* item : s.Group->FileList) n += item->SizeUnknown();
+  return n;
+}
+
+// ", 1 vanished, 2 unreadable" for the samples that gave no verdict, and the
+// files left unread because their size is unknown.
 std::string WithoutVerdict(const TGroupSuggestion& s) {
   int vanished = 0, unreadable = 0, empty = 0;
   for (const TSampleResult& sample : s.Samples) {
@@ -30,6 +39,10 @@ std::string WithoutVerdict(const TGroupSuggestion& s) {
   add(vanished, "vanished");
   add(unreadable, "unreadable");
   add(empty, "empty");
+  if (const int unknown = SizeUnknownFiles(s); unknown > 0) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(unknown) + (unknown == 1 ? " file" : " files") + " of size unknown";
+  }
   return text;
 }
 
@@ -80,7 +93,7 @@ std::string SuggestionReason(const TGroupSuggestion& s) {
     case TSuggestion::None:
       break;
   }
-  if (samples == 0) return "no readable sample: no file with content";
+  if (samples == 0 && rest.empty()) return "no readable sample: no file with content";
   return "no readable sample: " + rest;
 }
 

@@ -27,8 +27,10 @@ bool TickedByDefault(const TGroupSuggestion& Suggestion);
 // "2 text, 1 binary: <the first binary sample's path>" or "no readable
 // sample"; samples without a verdict are counted by their cause (vanished
 // since the scan, unreadable, empty), before the binary count that the path
-// follows ("2 text, 1 unreadable, 1 binary: <path>"). A path is given as its bytes: show the
-// whole text the way names are shown.
+// follows ("2 text, 1 unreadable, 1 binary: <path>"), and the files never
+// sampled because the scan could not read their size ("2 files of size
+// unknown"). A path is given as its bytes: show the whole text the way names
+// are shown.
 std::string SuggestionReason(const TGroupSuggestion& Suggestion);
 
 }  // namespace extscan

@@ -60,17 +60,11 @@ void Fill(THFileItem& Item, const struct stat& St) {
   Item.SetStat(St.st_size, St.st_mtim.tv_sec, FileAttr(Item.Name(), St.st_mode));
 }
 
-// An entry the listing shows but that cannot be stat'ed (a folder that may be
-// read but not searched): filed from the listing alone, with size 0.
-void FillFromListing(THFileItem& Item) {
-  Item.SetStat(0, 0, FileAttr(Item.Name(), S_IFREG | 0644));
-}
-
-// The stat of an entry without following links: 0 done, 1 filed from the
-// listing, -1 gone (the entry vanished since the listing).
+// The stat of an entry without following links: 0 done, -1 gone (the entry
+// vanished since the listing), else the errno of a stat that failed.
 int StatEntry(int Fd, const char* Name, struct stat& St) {
   if (fstatat(Fd, Name, &St, AT_SYMLINK_NOFOLLOW) == 0) return 0;
-  return errno == ENOENT ? -1 : 1;
+  return errno == ENOENT ? -1 : errno;
 }
 
 // Ends a task's hold on its folder on every way out.
@@ -383,7 +377,7 @@ TScanWalk::TListed TScanWalk::FileEntries(size_t W, TScanNode* Node, size_t Used
       if (got == 0 && S_ISDIR(st.st_mode))
         AddSubfolder(wk, Node, entry, listed);
       else if (AddFile(wk, Node, entry, got == 0 ? &st : nullptr, listed) && got > 0)
-        FillFromListing(Node->Items[listed.Files - 1]);
+        SizeUnknown(Node, Node->Items[listed.Files - 1], got);
     }
   }
   Node->ItemCount = listed.Files;
@@ -509,11 +503,20 @@ void TScanWalk::StatRange(size_t W, TScanNode* Node, uint32_t Begin, uint32_t En
     const int got = StatEntry(Node->Fd.Get(), item.Name().data(), st);
     if (got < 0) continue;  // vanished
     if (got > 0) {
-      FillFromListing(item);
+      SizeUnknown(Node, item, got);
     } else if (!S_ISDIR(st.st_mode)) {  // a folder now: it was not one when listed
       Fill(item, st);
     }
   }
+}
+
+// An entry the listing shows but that cannot be stat'ed (its folder may be
+// read but not searched, or the file system failed): filed from the listing
+// alone, its size unknown, and its folder noted with the error.
+void TScanWalk::SizeUnknown(TScanNode* Node, THFileItem& Item, int Error) {
+  Item.SetStat(0, 0, FileAttr(Item.Name(), S_IFREG | 0644) | faSizeUnknown);
+  int none = 0;
+  Node->StatError.compare_exchange_strong(none, Error, std::memory_order_relaxed);
 }
 
 void TListingBuffer::Grow(size_t NewSize, size_t Keep) {

@@ -53,6 +53,9 @@ struct TScanNode {
   // listing worker's Excluded.
   uint32_t ExcludedBegin = 0;
   uint32_t ExcludedEnd = 0;
+  // errno of an entry the listing showed but that could not be stat'ed (the
+  // folder may be read but not searched); set by whichever stat chunk met it.
+  std::atomic<int> StatError{0};
   uint16_t Worker = 0;
   bool CacheTagged = false;  // holds a cache directory tag: left out, its listing dropped
   bool ChildrenViaParent = true;  // the subfolders are opened relative to this folder
@@ -162,6 +165,7 @@ class TScanWalk {
   bool HoldsCacheTag(const TScanNode* Node) const;
   void HandOut(TScanNode* Node, const TListed& Listed, uint32_t Chunk);
   void StatRange(size_t W, TScanNode* Node, uint32_t Begin, uint32_t End);
+  static void SizeUnknown(TScanNode* Node, THFileItem& Item, int Error);
 
   // The threads (ScanThreads.cpp).
   bool StartWorkers(std::vector<std::thread>& Threads, size_t Count);

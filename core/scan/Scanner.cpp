@@ -22,14 +22,19 @@ namespace {
 // The merge cuts the walk order into at most this many shares.
 constexpr int kMaxMergeShares = 64;
 
-// Notes the folders the walk could not read, in the order of a depth-first walk.
+// Notes the folders the walk could not read, in the order of a depth-first
+// walk: those it could not open or list, and those whose entries it listed
+// but could not stat.
 void NoteUnreadable(THDsInfo& Catalogue, const extscan::TScanNode* Root) {
   std::vector<const extscan::TScanNode*> pending{Root};
   std::vector<const extscan::TScanNode*> children;
   while (!pending.empty()) {
     const extscan::TScanNode* n = pending.back();
     pending.pop_back();
-    if (n->Error != 0) Catalogue.AddUnreadable(n->Dir->Path(), n->Error);
+    if (n->Error != 0)
+      Catalogue.AddUnreadable(n->Dir->Path(), n->Error);
+    else if (const int error = n->StatError.load(std::memory_order_relaxed); error != 0)
+      Catalogue.AddUnreadable(n->Dir->Path(), error, true);
     children.clear();
     for (const extscan::TScanNode* c = n->FirstChild; c; c = c->Next) children.push_back(c);
     pending.insert(pending.end(), children.rbegin(), children.rend());

@@ -289,6 +289,40 @@ class UnreadableFolders(Fixture):
         self.assertTrue(all(line.startswith('extscan-cli: cannot read ') for line in lines[:-1]))
 
 
+class ListedButNotSearched(Fixture):
+    """A folder nobody may list but not search (r--): its names are listed,
+    their sizes cannot be read."""
+
+    def setUp(self):
+        super().setUp()
+        self.names = os.path.join(self.root, b'sub', b'names')
+        os.makedirs(os.path.join(self.names, b'inner'))
+        with open(os.path.join(self.names, b'report.log'), 'wb') as f:
+            f.write(b'r' * 5000)
+        for dirpath, _, _ in os.walk(self.top):
+            os.chmod(dirpath, 0o755)
+        os.chmod(self.names, 0o444)
+
+    def test_the_folder_is_told_its_files_listed_and_exit_1(self):
+        names = os.fsdecode(self.names)
+        for args in ([], ['--files'], ['--json', '--files']):
+            with self.subTest(args=args):
+                result = run_unprivileged(args + [os.fsdecode(self.root)])
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr.decode('utf-8').splitlines(), [
+                    'extscan-cli: cannot read sizes in %s: Permission denied' % names,
+                    'extscan-cli: cannot read %s/inner: Permission denied' % names])
+                out = result.stdout.decode('utf-8').splitlines()
+                if '--json' in args:
+                    self.assertEqual(json.loads(out[-1])['files'], len(FILES) + 1)
+                    files = {json_name(o['path']): o['bytes'] for o in map(json.loads, out)
+                             if o['kind'] == 'file'}
+                    self.assertEqual(files[self.names + b'/report.log'], 0)
+                else:
+                    self.assertEqual(out[-1].split('\t')[:3],
+                                     ['total', str(len(self.expected_groups()) + 1), str(len(FILES) + 1)])
+
+
 class OneFileSystem(Fixture):
     """A tmpfs mounted below the folder, in a user and mount namespace of the
     test's own."""

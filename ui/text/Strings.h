@@ -55,6 +55,9 @@ inline constexpr int SAndMoreNames = 65331;
 inline constexpr int SUnreadableFolders = 65332;
 inline constexpr int SUnreadableListHeading = 65333;
 inline constexpr int SUnreadableListFirst = 65334;
+// The reason of a folder whose names were read but not its files' sizes
+// ("%s": the system's reason); its files are in the result with the size 0.
+inline constexpr int SUnreadableSizes = 65480;
 
 inline constexpr int SReportProgressTitle = 65340;
 inline constexpr int SReportProgressRows = 65341;  // "%s", "%s": grouped counts

@@ -57,7 +57,10 @@ void TExtViewForm::aShowUnreadableFoldersExecute() {
     request.ListDescription = LoadStr(res::SUnreadableListDescription);
     request.Rows.reserve(static_cast<qsizetype>(folders.size()));
     for (const TUnreadableFolder& folder : folders)
-      request.Rows.append({VisibleName(folder.Path), ErrorText(folder.Error)});
+      request.Rows.append({VisibleName(folder.Path),
+                           folder.SizesUnknown ? FormatText(LoadStr(res::SUnreadableSizes),
+                                                            {ErrorText(folder.Error)})
+                                               : ErrorText(folder.Error)});
     env_.ListDialog->ShowList(this, request);
   });
 }

@@ -144,3 +144,30 @@ TEST_F(SuggestReason, SaysWhatDecided) {
     EXPECT_EQ(SuggestionReason(Make(c.Suggestion, c.Samples)), expected);
   }
 }
+
+// Files whose size the scan could not read (listed in a folder that may be
+// read but not searched) are never samples; the reason counts them, so that
+// a group of such files does not pass for one without content.
+TEST_F(SuggestReason, CountsTheFilesOfUnknownSize) {
+  struct TCase {
+    int Unknown;  // the group's last files, size unknown
+    TSuggestion Suggestion;
+    std::string Samples;
+    std::string Reason;
+  };
+  const TCase cases[] = {
+      {4, TSuggestion::None, "", "no readable sample: 4 files of size unknown"},
+      {1, TSuggestion::None, "", "no readable sample: 1 file of size unknown"},
+      {2, TSuggestion::Ascii, "tt", "2 of 2 samples text, 2 files of size unknown"},
+      {1, TSuggestion::None, "vu",
+       "no readable sample: 1 vanished, 1 unreadable, 1 file of size unknown"},
+      {0, TSuggestion::None, "", "no readable sample: no file with content"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Reason);
+    for (int i = 0; i < 4; ++i)
+      group_->Items(i)->SetStat(i < 4 - c.Unknown ? 7 : 0, 0,
+                                i < 4 - c.Unknown ? faArchive : faArchive | faSizeUnknown);
+    EXPECT_EQ(SuggestionReason(Make(c.Suggestion, c.Samples)), c.Reason);
+  }
+}

@@ -82,6 +82,69 @@ TEST(ScanUnreadable, ClosedFoldersAtAnyDepthAreNotedWithTheirErrorInWalkOrder) {
   }
 }
 
+// Each file as "path size" with "?" for a size the scan could not read, in
+// catalogue order, after the unreadable folders.
+std::string DescribeSizes(const THDsInfo& ds) {
+  std::string s;
+  for (const TUnreadableFolder& f : ds.UnreadableFolders())
+    s += (f.SizesUnknown ? "sizes " : "folder ") + f.Path + " " + std::to_string(f.Error) + "\n";
+  for (int32_t g = 0; g < ds.Count(); ++g)
+    for (const THFileItem* item : ds.Items(g)->FileList)
+      s += item->FullPath() + " " + (item->SizeUnknown() ? "?" : std::to_string(item->Size())) +
+           "\n";
+  return s;
+}
+
+// A folder that may be listed but not searched (r--): its names are filed,
+// their sizes unknown, and it is noted as a folder whose sizes could not be
+// read; its subfolder cannot be opened and is noted as unreadable. Nothing
+// else is noted: not "." or "..", which such a folder cannot open either,
+// nor the readable folders around it. Also as the root of the scan.
+TEST(ScanUnreadable, AFolderListedButNotSearchedFilesItsNamesWithTheirSizesUnknown) {
+  TempTree t;
+  ASSERT_EQ(chmod(t.Root().c_str(), 0755), 0);
+  t.Dir("a");
+  t.File("a/seen.log", 7);
+  t.Dir("a/names");
+  t.File("a/names/report.txt", 5000);
+  t.File("a/names/.hidden", 3);
+  t.File("a/names/data.bin", 12);
+  t.Dir("a/names/inner");
+  t.File("a/names/inner/deep.txt", 4);
+  t.Dir("z");
+  t.File("z/after.md", 9);
+  ASSERT_EQ(chmod(t.Path("a/names").c_str(), 0444), 0);
+
+  // The catalogue's order: .bin, .hidden, .log, .md, .txt.
+  const std::string names = t.Path("a/names");
+  const std::string want = "sizes " + names + " " + std::to_string(EACCES) + "\n" + "folder " +
+                           names + "/inner " + std::to_string(EACCES) + "\n" + names +
+                           "/data.bin ?\n" + names + "/.hidden ?\n" + t.Path("a/seen.log") +
+                           " 7\n" + t.Path("z/after.md") + " 9\n" + names + "/report.txt ?\n";
+  const std::string wantRoot = "sizes " + names + " " + std::to_string(EACCES) + "\n" + "folder " +
+                               names + "/inner " + std::to_string(EACCES) + "\n" + names +
+                               "/data.bin ?\n" + names + "/.hidden ?\n" + names + "/report.txt ?\n";
+  for (int threads : {1, 4, 16}) {
+    std::string error;
+    const auto got = RunUnprivileged(
+        [&] {
+          std::string s;
+          for (const std::string& root : {t.Root(), names}) {
+            THDsInfo ds;
+            ds.SetSorted(true);
+            TScanOptions o;
+            o.Threads = threads;
+            ds.Scan(root, o);
+            s += std::to_string(ds.UnreadableCount()) + "\n" + DescribeSizes(ds) + "--\n";
+          }
+          return s;
+        },
+        error);
+    ASSERT_TRUE(got) << error;
+    EXPECT_EQ(*got, "2\n" + want + "--\n2\n" + wantRoot + "--\n") << threads << " threads";
+  }
+}
+
 TEST(ScanUnreadable, ARootThatCannotBeOpenedIsNotedAndAMissingOneIsNot) {
   TempTree t;
   ASSERT_EQ(chmod(t.Root().c_str(), 0755), 0);

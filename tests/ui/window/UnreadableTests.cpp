@@ -22,6 +22,7 @@
 #include "text/Strings.h"
 #include "ui/support/AsNobody.h"
 #include "ui/support/Fakes.h"
+#include "ui/support/SuggestHelpers.h"
 #include "ui/support/TestMain.h"
 
 using namespace extscan;
@@ -135,6 +136,45 @@ class TestUnreadable : public QObject {
     menu->close();
     w->aShowUnreadableFolders->trigger();
     QCOMPARE(fx.Lists.Shown.size(), 2);
+  }
+
+  // A folder the user may list but not search (r--): its files are in the
+  // result with their sizes unknown, the sixth line counts the folder (and
+  // its subfolder, which cannot be opened), the list says why for each, and
+  // Suggest Types says that the sizes are unknown instead of calling the
+  // 5,000-byte file one without content.
+  void aFolderListedButNotSearchedIsCountedWithItsReason() {
+    if (RunAsNobody("aFolderListedButNotSearchedIsCountedWithItsReason")) return;
+    TWindowFixture fx;
+    fx.MakeFile("a.txt", 3);
+    fx.MakeFile("names/report.dat", 5000);
+    fx.MakeFile("names/inner/deep.txt", 1);
+    const QByteArray names = QFile::encodeName(fx.Root()) + "/names";
+    QVERIFY(::chmod(names.constData(), 0444) == 0);
+    QList<QStringList> reasons;
+    fx.SuggestPreview = [&](TSuggestDialog& dialog) {
+      for (const TPreviewRow& row : Rows(dialog)) reasons.append({row.Ext, row.Reason});
+      return false;
+    };
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+
+    const QStringList lines = MemoLines(*w);
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[2], QStringLiteral("총 파일의 갯수:        2개"));
+    QCOMPARE(lines[5], QStringLiteral("읽을 수 없는 폴더:        2개"));
+    w->aShowUnreadableFolders->trigger();
+    QCOMPARE(fx.Lists.Shown.size(), 1);
+    QCOMPARE(fx.Lists.Shown[0].Rows,
+             QList<QStringList>(
+                 {{fx.Root() + "/names",
+                   QStringLiteral("파일 이름만 읽음, 크기를 읽을 수 없음: ") + Reason(EACCES)},
+                  {fx.Root() + "/names/inner", Reason(EACCES)}}));
+
+    w->aSuggestTypes->trigger();
+    QCOMPARE(reasons, QList<QStringList>({{".dat", "no readable sample: 1 file of size unknown"},
+                                          {".txt", "1 of 1 sample text"}}));
   }
 
   // Shift+F10 opens the summary's context menu from the keyboard, as the
