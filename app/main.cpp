@@ -1,7 +1,9 @@
 // Program start: the application object, the main window with the real
 // desktop services, and the message loop until the window closes.
-//   extscan [FOLDER]
-// With a folder (one argument, taken as bytes; a relative one from the
+//   extscan [--lang=LANGUAGE] [FOLDER]
+// The window speaks the desktop's language (Korean, the program's own, or a
+// translation; English where none fits); --lang or EXTSCAN_LANG chooses it
+// for a run. With a folder (one argument, taken as bytes; a relative one from the
 // current folder) the window opens on it and runs the analysis once it
 // shows; that is how a file manager's "Open With" hands a folder over.
 #include <QApplication>
@@ -12,25 +14,54 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/AppInfo.h"
 #include "platform/GioLauncher.h"
 #include "platform/QtPlatformServices.h"
 #include "report/xlsx/XlsxWorkbook.h"
+#include "text/Translations.h"
 #include "window/analysis.h"
+
+namespace {
+
+int Usage(const char* program) {
+  std::fprintf(stderr, "usage: %s [--lang=LANGUAGE] [FOLDER]\n", program);
+  return 2;
+}
+
+std::string KnownLanguages() {
+  std::string known(extscan::kSourceLanguage);
+  for (const std::string& language : extscan::TranslationLanguages()) known += ", " + language;
+  return known;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // QApplication has taken its own options out of argv by now.
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: %s [FOLDER]\n", argv[0]);
-    return 2;
+  std::string language;
+  int first = 1;
+  constexpr std::string_view kLangOption = "--lang=";
+  if (argc > 1 && std::string_view(argv[1]).starts_with(kLangOption)) {
+    language = std::string(std::string_view(argv[1]).substr(kLangOption.size()));
+    first = 2;
+    if (language.empty()) return Usage(argv[0]);
   }
-  const bool withFolder = argc == 2;
+  if (argc - first > 1) return Usage(argv[0]);
+  const extscan::TLanguageChoice choice = extscan::LanguageFromEnvironment(language);
+  if (choice.UnknownOverride) {
+    std::fprintf(stderr, "%s: no translation for the language '%s' (known: %s)\n", argv[0],
+                 choice.UnknownOverride->c_str(), KnownLanguages().c_str());
+    if (!language.empty()) return 2;
+  }
+  extscan::UseLanguage(choice.Language);
+  const bool withFolder = argc - first == 1;
   std::string folder;
   if (withFolder) {
     char* current = ::getcwd(nullptr, 0);
-    folder = extscan::AbsoluteFolderArgument(argv[1], current ? current : "/");
+    folder = extscan::AbsoluteFolderArgument(argv[first], current ? current : "/");
     std::free(current);
   }
 

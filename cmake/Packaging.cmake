@@ -16,6 +16,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-nanum | fonts-noto-cjk | fonts-unfonts-core, shared-mime-info")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-nanum | fonts-noto-cjk | fonts-unfonts-core, shared-mime-info, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.peltrix.example/")
 include(CPack)

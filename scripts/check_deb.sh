@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured build folder and checks what is
-# in it: the executable (still carrying its version note after stripping),
+# in it: the executable (still carrying its version note after stripping, and
+# its English translation),
 # the About box's picture, the desktop entry (validated) and the icons.
 #   bash scripts/check_deb.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
@@ -41,6 +42,13 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 if ! readelf -n "$unpacked/usr/bin/extscan" | grep -q '^ *extscan '; then
   echo "the packaged executable has lost its version note" >&2
+  status=1
+fi
+# The English translation is embedded: the program names it among the known
+# languages when asked for one it has not.
+known="$(QT_QPA_PLATFORM=offscreen "$unpacked/usr/bin/extscan" --lang=xx 2>&1 >/dev/null || true)"
+if ! grep -q 'known: ko, en' <<<"$known"; then
+  echo "the packaged executable carries no English translation: $known" >&2
   status=1
 fi
 if ! desktop-file-validate "$unpacked/usr/share/applications/extscan.desktop"; then

@@ -7,11 +7,14 @@
 # Runs apt-get as root, or through sudo; does nothing when all packages are present.
 set -euo pipefail
 
-# Building: compiler, build tools, Qt 6, ICU, GIO, libxlsxwriter. Running:
-# the MIME database (which program opens what) and a font with Hangul.
+# Building: compiler, build tools, Qt 6, Qt Linguist's tools (lupdate,
+# lrelease, their CMake functions), ICU, GIO, libxlsxwriter. Running: the MIME
+# database (which program opens what), a font with Hangul and Qt's own
+# translations (the standard buttons and dialogs in the window's language).
 RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libicu-dev libglib2.0-dev libxlsxwriter-dev
   shared-mime-info fonts-nanum
 )

@@ -18,12 +18,12 @@ namespace extscan {
 TChartWindow::TChartWindow(TExtListModel* model, QWidget* parent)
     : QWidget(parent, Qt::Window), model_(model) {
   setObjectName(QStringLiteral("ChartWindow"));
-  setWindowTitle(QStringLiteral("Extension Chart"));
-  setAccessibleName(QStringLiteral("Extension Chart"));
-  bySize_ = new QRadioButton(QStringLiteral("by size"));
+  setWindowTitle(tr("Extension Chart", "ChartWindow"));
+  setAccessibleName(windowTitle());
+  bySize_ = new QRadioButton(tr("by size", "rbBySize"));
   bySize_->setObjectName(QStringLiteral("rbBySize"));
   bySize_->setAccessibleName(LoadStr(res::SChartBySizeName));
-  byCount_ = new QRadioButton(QStringLiteral("by count"));
+  byCount_ = new QRadioButton(tr("by count", "rbByCount"));
   byCount_->setObjectName(QStringLiteral("rbByCount"));
   byCount_->setAccessibleName(LoadStr(res::SChartByCountName));
   bySize_->setChecked(true);

@@ -103,7 +103,7 @@ void TAboutBox::BuildControls() {
   for (QLabel* label : {ProductName, Version, Copyright, Comments})
     label->setTextFormat(Qt::PlainText);
 
-  OKButton = new QPushButton(QStringLiteral("확인"), this);
+  OKButton = new QPushButton(tr("확인", "OKButton"), this);
   OKButton->setObjectName(QStringLiteral("OKButton"));
   OKButton->setGeometry(111, 180, 75, 25);
   OKButton->setDefault(true);
@@ -112,12 +112,12 @@ void TAboutBox::BuildControls() {
 }
 
 void TAboutBox::FormCreate() {
-  setWindowTitle(QStringLiteral("About"));
+  setWindowTitle(tr("About", "AboutBox"));
   ProductName->setText(LoadStr(res::SMakerName));
   uint16_t major = 0, minor = 0, release = 0, build = 0;
   GetFileVersion(executablePath_, major, minor, release, build);
   Version->setText(
-      QStringLiteral("Version %1.%2.%3 (build %4)").arg(major).arg(minor).arg(release).arg(build));
+      tr("Version %1.%2.%3 (build %4)", "Version").arg(major).arg(minor).arg(release).arg(build));
   for (QLabel* label : {ProductName, Version, Copyright, Comments}) FitLabel(label);
   const QString icon = IconPathFor(executablePath_);
   if (QFileInfo::exists(icon)) LoadPicture(icon);

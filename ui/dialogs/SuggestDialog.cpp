@@ -17,7 +17,7 @@ TSuggestDialog::TSuggestDialog(std::vector<TGroupSuggestion> suggestions,
                                std::vector<int32_t> groups, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("SuggestDialog"));
-  setWindowTitle(QStringLiteral("Suggest Types"));
+  setWindowTitle(tr("Suggest Types", "SuggestDialog"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setModal(true);
 
@@ -52,9 +52,9 @@ TSuggestDialog::TSuggestDialog(std::vector<TGroupSuggestion> suggestions,
     lstSuggest->selectionModel()->setCurrentIndex(model_->index(0, 0),
                                                   QItemSelectionModel::NoUpdate);
 
-  btnApply = new QPushButton(QStringLiteral("적용"), this);
+  btnApply = new QPushButton(tr("적용", "btnApply"), this);
   btnApply->setObjectName(QStringLiteral("btnApply"));
-  btnCancel = new QPushButton(QStringLiteral("취소"), this);
+  btnCancel = new QPushButton(tr("취소", "btnCancel"), this);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
   btnApply->setDefault(true);
   connect(btnApply, &QPushButton::clicked, this, &QDialog::accept);

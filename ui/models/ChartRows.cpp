@@ -1,5 +1,7 @@
 #include "models/ChartRows.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "model/HCoreClasses.h"
@@ -23,17 +25,22 @@ std::vector<TChartRow> ChartRows(const THDsInfo& catalogue, TChartMeasure measur
     TChartRow row;
     row.Group = bar.Group;
     if (bar.Group < 0) {
-      row.Name = QStringLiteral("rest (%1)").arg(QString::fromStdString(FormatGrouped(bar.Groups)));
+      row.Name = QCoreApplication::translate("extscan::ChartRows", "rest (%1)", "Chart")
+                     .arg(QString::fromStdString(FormatGrouped(bar.Groups)));
     } else {
       const THExtInfo& group = *catalogue.ExtList[static_cast<size_t>(bar.Group)];
-      row.Name = group.Ext.empty() ? QStringLiteral("(no extension)") : VisibleName(group.Ext);
+      row.Name = group.Ext.empty()
+                     ? QCoreApplication::translate("extscan::ChartRows", "(no extension)", "Chart")
+                     : VisibleName(group.Ext);
       row.Word = QString::fromStdString(group.FileType);
     }
     if (measure == TChartMeasure::Size) {
       row.ValueText = QString::fromStdString(FormatFileSize(bar.Bytes));
     } else {
-      row.ValueText = QString::fromStdString(FormatGrouped(bar.Files)) +
-                      (bar.Files == 1 ? QStringLiteral(" file") : QStringLiteral(" files"));
+      row.ValueText =
+          QString::fromStdString(FormatGrouped(bar.Files)) +
+          (bar.Files == 1 ? QCoreApplication::translate("extscan::ChartRows", " file", "Chart")
+                          : QCoreApplication::translate("extscan::ChartRows", " files", "Chart"));
     }
     row.ShareText = ShareText(bar.Value(measure), whole);
     row.Length = longest > 0 ? static_cast<double>(bar.Value(measure)) / longest : 0.0;

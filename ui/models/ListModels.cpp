@@ -206,15 +206,15 @@ QVariant TExtListModel::headerData(int section, Qt::Orientation orientation, int
   if (role == Qt::DisplayRole) {
     switch (section) {
       case ColExt:
-        return QStringLiteral("File Extension");
+        return tr("File Extension", "lstExt");
       case ColCount:
-        return QStringLiteral("File Count");
+        return tr("File Count", "lstExt");
       case ColSize:
-        return QStringLiteral("All File Size");
+        return tr("All File Size", "lstExt");
       case ColFileType:
-        return QStringLiteral("FileType");
+        return tr("FileType", "lstExt");
       case ColShare:
-        return QStringLiteral("Share");
+        return tr("Share", "lstExt");
       default:
         return {};
     }
@@ -319,9 +319,9 @@ QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, in
   if (role == Qt::DisplayRole) {
     switch (section) {
       case ColFullPath:
-        return QStringLiteral("File FullPath");
+        return tr("File FullPath", "lstSub");
       case ColSize:
-        return QStringLiteral("File Size");
+        return tr("File Size", "lstSub");
       default:
         return {};
     }

@@ -116,15 +116,15 @@ QVariant TSuggestListModel::headerData(int section, Qt::Orientation orientation,
   if (role == Qt::DisplayRole) {
     switch (section) {
       case ColExt:
-        return QStringLiteral("File Extension");
+        return tr("File Extension", "lstSuggest");
       case ColCount:
-        return QStringLiteral("File Count");
+        return tr("File Count", "lstSuggest");
       case ColFileType:
-        return QStringLiteral("FileType");
+        return tr("FileType", "lstSuggest");
       case ColSuggested:
-        return QStringLiteral("Suggested");
+        return tr("Suggested", "lstSuggest");
       case ColReason:
-        return QStringLiteral("Reason");
+        return tr("Reason", "lstSuggest");
       default:
         return {};
     }

@@ -16,7 +16,8 @@ QString ListedNames(const std::vector<std::string>& names) {
     out += QLatin1Char('"') + VisibleName(names[i]) + QLatin1Char('"');
   }
   if (names.size() > listed)
-    out += FormatText(LoadStr(res::SAndMoreNames), {static_cast<double>(names.size() - listed)});
+    out =
+        FormatText(LoadStr(res::SAndMoreNames), {out, static_cast<double>(names.size() - listed)});
   return out;
 }
 

@@ -1,10 +1,14 @@
 #include "text/Strings.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtDebug>
+
+#include <algorithm>
 
 // The resources live in a static library: register them explicitly, since
 // nothing else would make the linker keep their initialiser.
@@ -13,9 +17,10 @@ static void InitExtscanResources() { Q_INIT_RESOURCE(extscan); }
 namespace extscan {
 namespace {
 
-QHash<int, QString> ReadTable() {
+// The Korean texts as UTF-8, the form the translations look them up by.
+QHash<int, QByteArray> ReadTable() {
   EnsureResources();
-  QHash<int, QString> table;
+  QHash<int, QByteArray> table;
   QFile file(QStringLiteral(":/extscan/strings.json"));
   if (!file.open(QIODevice::ReadOnly)) {
     qWarning("string table missing from the resources");
@@ -31,13 +36,13 @@ QHash<int, QString> ReadTable() {
   for (auto it = object.begin(); it != object.end(); ++it) {
     bool ok = false;
     const int id = it.key().toInt(&ok);
-    if (ok && it.value().isString()) table.insert(id, it.value().toString());
+    if (ok && it.value().isString()) table.insert(id, it.value().toString().toUtf8());
   }
   return table;
 }
 
-const QHash<int, QString>& Table() {
-  static const QHash<int, QString> table = ReadTable();
+const QHash<int, QByteArray>& Table() {
+  static const QHash<int, QByteArray> table = ReadTable();
   return table;
 }
 
@@ -49,7 +54,21 @@ QString LoadStr(int id) {
     qWarning("string %d missing from the string table", id);
     return QString();
   }
-  return *it;
+  // The text in the window's language: the installed translation's, found
+  // by the Korean text and the id, else the Korean text itself.
+  return QCoreApplication::translate(kStringsContext, it->constData(),
+                                     QByteArray::number(id).constData());
+}
+
+QString SourceStr(int id) {
+  const auto it = Table().constFind(id);
+  return it == Table().constEnd() ? QString() : QString::fromUtf8(*it);
+}
+
+std::vector<int> StringIds() {
+  std::vector<int> ids(Table().keyBegin(), Table().keyEnd());
+  std::sort(ids.begin(), ids.end());
+  return ids;
 }
 
 bool HasStr(int id) { return Table().contains(id); }

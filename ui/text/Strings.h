@@ -1,8 +1,26 @@
 // The string table: every text of the program that is not a control caption,
-// kept under its numeric id in resources/strings.json (UTF-8).
+// kept under its numeric id in resources/strings.json (UTF-8, Korean: the
+// program's own texts). LoadStr gives the text in the window's language.
+//
+// A new text:
+//  1. Add "id": "Korean text" to resources/strings.json (an id of your range)
+//     and its constant below. Variable parts are numbered places in a whole
+//     sentence, "%1$s 파일이 없습니다." (FormatText), never pieces glued
+//     together, so that a translation can put them where its language wants.
+//  2. cmake --build build --target update_translations
+//     (adds the text, unfinished, to every translations/extscan_*.ts).
+//  3. In translations/extscan_en.ts find the message with <comment>id</comment>
+//     in the context "Strings", write the English in <translation> and remove
+//     type="unfinished". The same numbered places, no Hangul.
+//  4. ctest -R translations checks that every id and caption has its English.
+// A new caption: write it as tr("Caption", "controlName") in a class with
+// Q_OBJECT (QCoreApplication::translate("Context", "Caption", "controlName")
+// elsewhere), then steps 2 to 4 (the message is in the class's context).
 #pragma once
 
 #include <QString>
+
+#include <vector>
 
 namespace extscan::res {
 
@@ -10,13 +28,14 @@ inline constexpr int SSelectFolderCaption = 65280;  // folder picker caption
 inline constexpr int SRunAnalysisFirst = 65281;
 inline constexpr int SExcelNotInstalled = 65282;
 inline constexpr int SSelectFolderToAnalyse = 65283;
-inline constexpr int SSummary = 65284;  // "%s", "%8.0n", "%8.0n", "%s"
+inline constexpr int SSummary = 65284;  // folder, extensions, files ("%8.0n"), size text
 inline constexpr int SNoDataForExcel = 65285;
-inline constexpr int SFileMissing = 65286;
-inline constexpr int SFolderMissing = 65287;
-inline constexpr int SUndefinedType = 65288;
+inline constexpr int SFileMissing = 65286;    // path
+inline constexpr int SFolderMissing = 65287;  // folder
+inline constexpr int SUndefinedType = 65288;  // word
+// Export INI: extension and word of an undefined type (one sentence; 65290,
+// once its second half, is no longer needed), then SIgnored on a line of its own.
 inline constexpr int STypeOf = 65289;
-inline constexpr int SNotDefined = 65290;
 inline constexpr int SIgnored = 65291;
 inline constexpr int SMakerName = 65309;
 inline constexpr int SWindowTitle = 65310;
@@ -34,8 +53,8 @@ inline constexpr int SUnknownError = 65320;
 inline constexpr int SConfirmTitle = 65321;
 inline constexpr int SWarningTitle = 65322;
 
-// File actions: "<path>" + text when no program is found; "<program>" + text
-// + "<reason>" when it cannot be started.
+// File actions: the path when no program is found; the program and the
+// reason when it cannot be started.
 inline constexpr int SNoTextEditor = 65323;
 inline constexpr int SNoDefaultProgram = 65324;
 inline constexpr int SNoFileManager = 65325;
@@ -44,8 +63,8 @@ inline constexpr int SCannotStart = 65326;
 // break, a blank at either end, more than 2,047 bytes): not remembered.
 inline constexpr int SFolderNotRemembered = 65327;
 // Extensions the settings file or a filter file cannot hold: the listed
-// names (ListedNames) + text, after Save Ext Lib or the auto-save, after
-// Load Ext Lib, after Export INI; and the count of names not listed ("%.0n").
+// names (ListedNames), after Save Ext Lib or the auto-save, after Load Ext
+// Lib, after Export INI; and the names listed with the count of the rest.
 inline constexpr int SNotStoredInLibrary = 65328;
 inline constexpr int SNotLoadedFromLibrary = 65329;
 inline constexpr int SNotExported = 65330;
@@ -63,7 +82,7 @@ inline constexpr int SReportProgressTitle = 65340;
 inline constexpr int SReportProgressRows = 65341;  // "%s", "%s": grouped counts
 inline constexpr int SReportProgressSaving = 65342;
 
-// The About box's link: the address + text when no browser is found (a
+// The About box's link: the address when no browser is found (a
 // browser that cannot be started is told with SCannotStart).
 inline constexpr int SNoWebBrowser = 65360;
 // Accessible names and descriptions of the window's fields and lists.
@@ -101,8 +120,15 @@ namespace extscan {
 // The text stored under the id; an empty text (and a warning on stderr) for
 // an id the table does not hold.
 QString LoadStr(int id);
+// The Korean text of the table under the id, untranslated (empty when the
+// table does not hold it).
+QString SourceStr(int id);
+// Every id of the table, ascending.
+std::vector<int> StringIds();
 // True when the table holds the id.
 bool HasStr(int id);
+// The translation context of the table's texts; the id is the disambiguation.
+inline constexpr char kStringsContext[] = "Strings";
 // Registers the compiled-in resources (string table, pictures). Idempotent.
 void EnsureResources();
 

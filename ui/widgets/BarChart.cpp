@@ -119,7 +119,7 @@ void TBarChart::paintEvent(QPaintEvent*) {
   }
   if (rows_.empty()) {
     painter.setPen(pal.color(QPalette::PlaceholderText));
-    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("No extensions"));
+    painter.drawText(rect(), Qt::AlignCenter, tr("No extensions", "Chart"));
   }
 }
 

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "platform/PlatformServices.h"
+// Included rather than declared: lupdate reads an opaque enum declaration
+// wrongly and then misses the namespace of the window's translated texts.
+#include "report/Reports.h"
 #include "rules/FileTypes.h"
 #include "rules/TypeSuggestion.h"
 
@@ -34,7 +37,6 @@ class IWorkbookWriter;
 class THDsInfo;
 struct TListSort;
 struct TScanOptions;
-enum class TReportKind : uint8_t;
 
 namespace extscan {
 

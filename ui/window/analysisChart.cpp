@@ -17,7 +17,7 @@
 namespace extscan {
 
 void TExtViewForm::BuildChart() {
-  aShowChart = new QAction(QStringLiteral("Chart"), this);
+  aShowChart = new QAction(tr("Chart", "aShowChart"), this);
   aShowChart->setObjectName(QStringLiteral("aShowChart"));
   connect(aShowChart, &QAction::triggered, this, &TExtViewForm::aShowChartExecute);
   mnuExt->addSeparator();

@@ -17,6 +17,7 @@
 #include "text/DisplayText.h"
 #include "text/NameList.h"
 #include "text/Strings.h"
+#include "text/TextFormat.h"
 #include "work/WaitCursor.h"
 
 namespace extscan {
@@ -69,7 +70,7 @@ void TExtViewForm::SetGroupFileTypes(const std::vector<TGroupWord>& words, bool 
   }
   if (!skipped.empty())
     ShowMessage(TMessageKind::Confirmation,
-                ListedNames(skipped) + LoadStr(res::SNotStoredInLibrary));
+                FormatText(LoadStr(res::SNotStoredInLibrary), {ListedNames(skipped)}));
 }
 
 void TExtViewForm::ShowFileType(std::string_view Ext, std::string_view FileType) {
@@ -120,8 +121,9 @@ void TExtViewForm::aToggleFileExtExecute() {
     const std::string current = DsInfo->Items(groups.front())->FileType;
     const std::optional<std::string_view> next = NextFileType(current);
     if (!next) {
-      ShowMessage(TMessageKind::Confirmation, VisibleName(current) + LoadStr(res::SUndefinedType) +
-                                                  QStringLiteral(" aToggleFileExtExecute()"));
+      ShowMessage(TMessageKind::Confirmation,
+                  FormatText(LoadStr(res::SUndefinedType), {VisibleName(current)}) +
+                      QStringLiteral(" aToggleFileExtExecute()"));
       return;
     }
     SetSelectedFileType(std::string(*next), true);
@@ -160,7 +162,7 @@ void TExtViewForm::aExtLibSaveExecute() {
     const std::vector<std::string> skipped = SaveExtLibrary(*DsInfo, settings);
     if (!skipped.empty())
       ShowMessage(TMessageKind::Confirmation,
-                  ListedNames(skipped) + LoadStr(res::SNotStoredInLibrary));
+                  FormatText(LoadStr(res::SNotStoredInLibrary), {ListedNames(skipped)}));
   });
 }
 
@@ -181,7 +183,7 @@ void TExtViewForm::aExtLibLoadExecute() {
     }
     if (!loaded.Skipped.empty())
       ShowMessage(TMessageKind::Confirmation,
-                  ListedNames(loaded.Skipped) + LoadStr(res::SNotLoadedFromLibrary));
+                  FormatText(LoadStr(res::SNotLoadedFromLibrary), {ListedNames(loaded.Skipped)}));
   });
 }
 

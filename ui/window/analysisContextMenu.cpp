@@ -60,12 +60,12 @@ QString TableText(const QAbstractItemModel& model, const std::vector<int>& rows)
 }  // namespace
 
 void TExtViewForm::BuildContextMenus() {
-  aSuggestTypes = new QAction(QStringLiteral("Suggest Types"), this);
+  aSuggestTypes = new QAction(tr("Suggest Types", "aSuggestTypes"), this);
   aSuggestTypes->setObjectName(QStringLiteral("aSuggestTypes"));
   connect(aSuggestTypes, &QAction::triggered, this, &TExtViewForm::aSuggestTypesExecute);
-  aCopyExt = NewMenuCommand(this, lstExt, "aCopyExt", QStringLiteral("Copy"));
+  aCopyExt = NewMenuCommand(this, lstExt, "aCopyExt", tr("Copy", "aCopyExt"));
   connect(aCopyExt, &QAction::triggered, this, &TExtViewForm::aCopyExtExecute);
-  aCopyPath = NewMenuCommand(this, lstSub, "aCopyPath", QStringLiteral("Copy Path"));
+  aCopyPath = NewMenuCommand(this, lstSub, "aCopyPath", tr("Copy Path", "aCopyPath"));
   connect(aCopyPath, &QAction::triggered, this, &TExtViewForm::aCopyPathExecute);
 
   mnuExt = new QMenu(this);

@@ -12,6 +12,7 @@
 #include "text/DisplayText.h"
 #include "text/NameList.h"
 #include "text/Strings.h"
+#include "text/TextFormat.h"
 
 namespace extscan {
 
@@ -27,8 +28,9 @@ void TExtViewForm::aExportINIExecute() {
       // The message breaks its line with a lone CR; a Qt message box needs a
       // line feed for that.
       ShowMessage(TMessageKind::Confirmation,
-                  VisibleName(undefined.Ext) + LoadStr(res::STypeOf) + VisibleName(undefined.Word) +
-                      LoadStr(res::SNotDefined) + QLatin1Char('\n') + LoadStr(res::SIgnored));
+                  FormatText(LoadStr(res::STypeOf),
+                             {VisibleName(undefined.Ext), VisibleName(undefined.Word)}) +
+                      QLatin1Char('\n') + LoadStr(res::SIgnored));
     }
     const std::optional<QString> target =
         env_.SaveDialog->GetSaveFileName(this, QStringLiteral("*.ini"));
@@ -38,7 +40,7 @@ void TExtViewForm::aExportINIExecute() {
     // Patterns that cannot be written were left out of the lists.
     if (!lists.Skipped.empty())
       ShowMessage(TMessageKind::Confirmation,
-                  ListedNames(lists.Skipped) + LoadStr(res::SNotExported));
+                  FormatText(LoadStr(res::SNotExported), {ListedNames(lists.Skipped)}));
   });
 }
 

@@ -13,6 +13,7 @@
 #include "sys/PathParts.h"
 #include "text/DisplayText.h"
 #include "text/Strings.h"
+#include "text/TextFormat.h"
 
 namespace extscan {
 
@@ -38,7 +39,8 @@ void TExtViewForm::OpenSelectedFile(TProgramRole role) {
   std::string path;
   if (!SelectedFilePath(path)) return;
   if (!IsFile(path)) {
-    ShowMessage(TMessageKind::Confirmation, VisibleName(path) + LoadStr(res::SFileMissing));
+    ShowMessage(TMessageKind::Confirmation,
+                FormatText(LoadStr(res::SFileMissing), {VisibleName(path)}));
     return;
   }
   OpenWith(role, path);
@@ -58,7 +60,8 @@ void TExtViewForm::aShowFolderExecute() {
     if (!SelectedFilePath(path)) return;
     const std::string folder = FolderOfPath(path);
     if (!IsFolder(folder)) {
-      ShowMessage(TMessageKind::Confirmation, VisibleName(folder) + LoadStr(res::SFolderMissing));
+      ShowMessage(TMessageKind::Confirmation,
+                  FormatText(LoadStr(res::SFolderMissing), {VisibleName(folder)}));
       return;
     }
     OpenWith(TProgramRole::FileManager, folder);

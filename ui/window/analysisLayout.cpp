@@ -121,12 +121,15 @@ void TExtViewForm::BuildActions() {
     const char* Picture;
     void (TExtViewForm::*Handler)();
   };
+  // The captions in the window's language, but for the three type words,
+  // which are the words the list, the settings file and the filter file hold
+  // in every language, and the toggle's, which no control shows.
   const TActionDef defs[] = {
-      {&aSelectFolder, "aSelectFolder", "Main", QStringLiteral("Folder선택"), "folder16.png",
+      {&aSelectFolder, "aSelectFolder", "Main", tr("Folder선택", "aSelectFolder"), "folder16.png",
        &TExtViewForm::aSelectFolderExecute},
-      {&aFindExt, "aFindExt", "Main", QStringLiteral("확장자분석"), nullptr,
+      {&aFindExt, "aFindExt", "Main", tr("확장자분석", "aFindExt"), nullptr,
        &TExtViewForm::aFindExtExecute},
-      {&aShowNotepad, "aShowNotepad", "FileList", QStringLiteral("Notepad"), "notepad16.png",
+      {&aShowNotepad, "aShowNotepad", "FileList", tr("Notepad", "aShowNotepad"), "notepad16.png",
        &TExtViewForm::aShowNotepadExecute},
       {&aSetASCII, "aSetASCII", "ExtList", QStringLiteral("ASCII"), nullptr,
        &TExtViewForm::aSetASCIIExecute},
@@ -134,27 +137,28 @@ void TExtViewForm::BuildActions() {
        &TExtViewForm::aSetBinaryExecute},
       {&aSetIGNORE, "aSetIGNORE", "ExtList", QStringLiteral("Ignore"), nullptr,
        &TExtViewForm::aSetIGNOREExecute},
-      {&aExtLibLoad, "aExtLibLoad", "ExtList", QStringLiteral("Load Ext Lib"), nullptr,
+      {&aExtLibLoad, "aExtLibLoad", "ExtList", tr("Load Ext Lib", "aExtLibLoad"), nullptr,
        &TExtViewForm::aExtLibLoadExecute},
-      {&aExtLibSave, "aExtLibSave", "ExtList", QStringLiteral("Save Ext Lib"), nullptr,
+      {&aExtLibSave, "aExtLibSave", "ExtList", tr("Save Ext Lib", "aExtLibSave"), nullptr,
        &TExtViewForm::aExtLibSaveExecute},
-      {&aAbout, "aAbout", "Main", QStringLiteral("About"), nullptr, &TExtViewForm::aAboutExecute},
-      {&aShowLink, "aShowLink", "FileList", QStringLiteral("연결프로그램"), nullptr,
+      {&aAbout, "aAbout", "Main", tr("About", "aAbout"), nullptr, &TExtViewForm::aAboutExecute},
+      {&aShowLink, "aShowLink", "FileList", tr("연결프로그램", "aShowLink"), nullptr,
        &TExtViewForm::aShowLinkExecute},
-      {&aExcelAll, "aExcelAll", "Main", QStringLiteral("Excel-ALL"), nullptr,
+      {&aExcelAll, "aExcelAll", "Main", tr("Excel-ALL", "aExcelAll"), nullptr,
        &TExtViewForm::aExcelAllExecute},
-      {&aExcelExt, "aExcelExt", "Main", QStringLiteral("Excel-Ext"), nullptr,
+      {&aExcelExt, "aExcelExt", "Main", tr("Excel-Ext", "aExcelExt"), nullptr,
        &TExtViewForm::aExcelExtExecute},
-      {&aShowFolder, "aShowFolder", "FileList", QStringLiteral("Folder열기"), nullptr,
+      {&aShowFolder, "aShowFolder", "FileList", tr("Folder열기", "aShowFolder"), nullptr,
        &TExtViewForm::aShowFolderExecute},
-      {&aSetExclusion, "aSetExclusion", "ExtList", QStringLiteral("Exclusion"), nullptr,
+      {&aSetExclusion, "aSetExclusion", "ExtList", tr("Exclusion", "aSetExclusion"), nullptr,
        &TExtViewForm::aSetExclusionExecute},
-      {&aExportINI, "aExportINI", "Main", QStringLiteral("Export INI"), nullptr,
+      {&aExportINI, "aExportINI", "Main", tr("Export INI", "aExportINI"), nullptr,
        &TExtViewForm::aExportINIExecute},
       {&aToggleFileExt, "aToggleFileExt", "ExtList", QStringLiteral("aToggleFileExt"), nullptr,
        &TExtViewForm::aToggleFileExtExecute},
       {&aShowUnreadableFolders, "aShowUnreadableFolders", "Main",
-       QStringLiteral("Unreadable Folders"), nullptr, &TExtViewForm::aShowUnreadableFoldersExecute},
+       tr("Unreadable Folders", "aShowUnreadableFolders"), nullptr,
+       &TExtViewForm::aShowUnreadableFoldersExecute},
   };
   for (const TActionDef& def : defs) {
     auto* action = new QAction(def.Caption, this);
@@ -195,7 +199,7 @@ void TExtViewForm::BuildControls() {
   BindButton(btnFindExt, aFindExt);
   Panel1->Place(btnFindExt, 647, 4, 75, 25);
   btnExit = NewButton("btnExit");
-  btnExit->setText(QStringLiteral("Close"));
+  btnExit->setText(tr("Close", "btnExit"));
   connect(btnExit, &QPushButton::clicked, this, &TExtViewForm::btnExitClick);
   Panel1->Place(btnExit, 752, 5, 75, 25, Qt::TopEdge | Qt::RightEdge);
   btnExcelAll = NewButton("btnExcelAll");
@@ -207,12 +211,12 @@ void TExtViewForm::BuildControls() {
   btnExportINI = NewButton("btnExportINI");
   BindButton(btnExportINI, aExportINI);
   Panel1->Place(btnExportINI, 171, 34, 75, 25);
-  cbxlibAutoLoad = new QCheckBox(QStringLiteral("AutoLoad Lib"));
+  cbxlibAutoLoad = new QCheckBox(tr("AutoLoad Lib", "cbxlibAutoLoad"));
   cbxlibAutoLoad->setObjectName(QStringLiteral("cbxlibAutoLoad"));
   // Every change of state runs the handler, also one made by LoadSettings.
   connect(cbxlibAutoLoad, &QCheckBox::toggled, this, &TExtViewForm::cbxlibAutoLoadClick);
   Panel1->Place(cbxlibAutoLoad, 256, 40, 97, 17);
-  cbxLibAutoSave = new QCheckBox(QStringLiteral("AutoSave Lib"));
+  cbxLibAutoSave = new QCheckBox(tr("AutoSave Lib", "cbxLibAutoSave"));
   cbxLibAutoSave->setObjectName(QStringLiteral("cbxLibAutoSave"));
   connect(cbxLibAutoSave, &QCheckBox::toggled, this, &TExtViewForm::cbxLibAutoSaveClick);
   Panel1->Place(cbxLibAutoSave, 360, 40, 97, 17);

@@ -48,11 +48,11 @@ void TExtViewForm::aShowUnreadableFoldersExecute() {
     const std::vector<TUnreadableFolder>& folders = DsInfo->UnreadableFolders();
     const uint64_t count = DsInfo->UnreadableCount();
     TListRequest request;
-    request.Title = QStringLiteral("Unreadable Folders");
+    request.Title = tr("Unreadable Folders", "UnreadableFolders");
     request.Heading = count > folders.size() ? FormatText(LoadStr(res::SUnreadableListFirst),
                                                           {Grouped(count), Grouped(folders.size())})
                                              : LoadStr(res::SUnreadableListHeading);
-    request.Columns = {QStringLiteral("Folder"), QStringLiteral("Reason")};
+    request.Columns = {tr("Folder", "UnreadableFolders"), tr("Reason", "UnreadableFolders")};
     request.ListName = LoadStr(res::SUnreadableListName);
     request.ListDescription = LoadStr(res::SUnreadableListDescription);
     request.Rows.reserve(static_cast<qsizetype>(folders.size()));

@@ -143,6 +143,56 @@ class TestTexts : public QObject {
     QCOMPARE(FormatText(pattern, args), result);
   }
 
+  // Numbered places let a sentence put its arguments in any order; an
+  // unnumbered directive after one takes the argument after it.
+  void numberedPlaces_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("in order") << "%1$s, %2$s"
+                              << "one, 1,234";
+    QTest::newRow("reversed") << "%2$s, %1$s"
+                              << "1,234, one";
+    QTest::newRow("twice") << "%1$s %1$s"
+                           << "one one";
+    QTest::newRow("number with width") << "[%3$8.0n]"
+                                       << "[  56,789]";
+    QTest::newRow("left-justified") << "[%1$-5s]"
+                                    << "[one  ]";
+    QTest::newRow("unnumbered continues") << "%2$s %.0n"
+                                          << "1,234 56,789";
+    QTest::newRow("%% stays") << "%1$s%%"
+                              << "one%";
+  }
+  void numberedPlaces() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, result);
+    QCOMPARE(FormatText(pattern, {QStringLiteral("one"), QStringLiteral("1,234"), 56789.0}),
+             result);
+  }
+  void badNumberedPlacesThrow_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("place 0") << "%0$s";
+    QTest::newRow("beyond the arguments") << "%3$s";
+    QTest::newRow("nothing after $") << "%1$";
+    QTest::newRow("wrong kind") << "%1$d";
+  }
+  void badNumberedPlacesThrow() {
+    QFETCH(QString, pattern);
+    QVERIFY_THROWS_EXCEPTION(EFormatError,
+                             FormatText(pattern, {QStringLiteral("a"), QStringLiteral("b")}));
+  }
+  // The places a translation must fill: each argument once, with its kind.
+  void formatPlaces() {
+    using P = TFormatPlace;
+    QCOMPARE(FormatPlaces(QStringLiteral("%s: %8.0n, %s")),
+             (std::vector<P>{{1, 's'}, {2, 'n'}, {3, 's'}}));
+    QCOMPARE(FormatPlaces(QStringLiteral("%2$s of %1$s, %2$s")),
+             (std::vector<P>{{1, 's'}, {2, 's'}}));
+    QCOMPARE(FormatPlaces(QStringLiteral("100%% %D ms")), (std::vector<P>{{1, 'd'}}));
+    QVERIFY(FormatPlaces(QStringLiteral("none")).empty());
+    QVERIFY_THROWS_EXCEPTION(EFormatError, FormatPlaces(QStringLiteral("%q")));
+  }
+
   void elapsedIsSigned32() {
     QCOMPARE(FormatText(LoadStr(res::SElapsed), {int64_t{-2147483647 - 1}}),
              QStringLiteral("소요시간은 -2147483648 ms 입니다"));
@@ -173,20 +223,16 @@ class TestTexts : public QObject {
   }
 
   void stringTable() {
+    // 65290 was the second half of the undefined type's sentence, now whole in 65289.
     const int ids[] = {65280, 65281, 65282, 65283, 65284, 65285, 65286, 65287, 65288,
-                       65289, 65290, 65291, 65309, 65310, 65311, 65312, 65313, 65314,
-                       65315, 65316, 65317, 65318, 65319, 65320, 65321, 65322};
+                       65289, 65291, 65309, 65310, 65311, 65312, 65313, 65314, 65315,
+                       65316, 65317, 65318, 65319, 65320, 65321, 65322};
     for (int id : ids)
       QVERIFY2(HasStr(id) && !LoadStr(id).isEmpty(), qPrintable(QString::number(id)));
     QVERIFY(!HasStr(65292));
     QCOMPARE(LoadStr(65280), QStringLiteral("Folder를 선택하십시오."));
     QCOMPARE(LoadStr(65283), QStringLiteral("분석할 Folder를 선택하십시오."));
-    QCOMPARE(LoadStr(65284),
-             QStringLiteral("대상폴더: %s\r\n총 확장자 갯수: %8.0n개\r\n총 파일의 갯수: %8.0n개\r\n"
-                            "총 파일의 사이즈: %s"));
-    QCOMPARE(LoadStr(65286), QStringLiteral(" 파일이 없습니다."));  // begins with a blank
-    QCOMPARE(LoadStr(65289), QStringLiteral("의 유형 "));           // ends with a blank
-    QCOMPARE(LoadStr(65309), QStringLiteral("(주)Peltrix     "));   // five trailing blanks
+    QCOMPARE(LoadStr(65309), QStringLiteral("(주)Peltrix     "));  // five trailing blanks
     QCOMPARE(LoadStr(65310), QStringLiteral("Tovarin 확장자 분석기"));
     QCOMPARE(LoadStr(65311), QStringLiteral("소요시간은 %D ms 입니다"));
   }

@@ -160,11 +160,14 @@ class TestFileActions : public QObject {
     w->aShowNotepad->trigger();
     const QString file = fx.Root() + "/a.txt";
     QCOMPARE(fx.Messages.Shown.size(), 4);
-    QCOMPARE(fx.Messages.Shown[0].Message.Text, file + LoadStr(res::SNoTextEditor));
-    QCOMPARE(fx.Messages.Shown[1].Message.Text, file + LoadStr(res::SNoDefaultProgram));
-    QCOMPARE(fx.Messages.Shown[2].Message.Text, fx.Root() + LoadStr(res::SNoFileManager));
+    QCOMPARE(fx.Messages.Shown[0].Message.Text,
+             file + QStringLiteral(" 파일을 열 텍스트 편집기를 찾을 수 없습니다."));
+    QCOMPARE(fx.Messages.Shown[1].Message.Text,
+             file + QStringLiteral(" 파일을 열 연결프로그램을 찾을 수 없습니다."));
+    QCOMPARE(fx.Messages.Shown[2].Message.Text,
+             fx.Root() + QStringLiteral(" Folder를 열 파일 관리자를 찾을 수 없습니다."));
     QCOMPARE(fx.Messages.Shown[3].Message.Text,
-             file + "\nfake-program" + LoadStr(res::SCannotStart) + "no such file");
+             file + QStringLiteral("\nfake-program 프로그램을 시작할 수 없습니다: no such file"));
     for (const TShownMessage& shown : fx.Messages.Shown) {
       QCOMPARE(shown.Message.Kind, TMessageKind::Warning);
       QCOMPARE(shown.Message.Title, QStringLiteral("Warning"));

@@ -113,7 +113,8 @@ class TestReportMessages : public QObject {
     QCOMPARE(fx.Messages.Shown[0].Message.Kind, TMessageKind::Warning);
     // Below the one warning, why: the program and its reason.
     QCOMPARE(fx.Messages.Shown[0].Message.Text,
-             kNotInstalled + "\nfake-program" + LoadStr(res::SCannotStart) + "no such file");
+             kNotInstalled +
+                 QStringLiteral("\nfake-program 프로그램을 시작할 수 없습니다: no such file"));
     QVERIFY(!fx.Messages.Shown[0].WaitCursorShown);
     QVERIFY(ReportFolders(tmp_.path()).isEmpty());
     // The window goes on as before.

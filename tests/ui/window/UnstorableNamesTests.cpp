@@ -25,6 +25,13 @@ using namespace extscan::test;
 namespace {
 
 const QByteArray kGeneral = "[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n";
+// What follows the listed names in each message, byte for byte.
+const QString kNotStored = QStringLiteral(
+    " 확장자는 이름에 =, 줄바꿈 또는 앞뒤 공백이 있어 라이브러리에 저장하지 않았습니다.");
+const QString kNotLoaded = QStringLiteral(
+    " 확장자는 이름에 =, 줄바꿈 또는 앞뒤 공백이 있어 라이브러리에서 읽지 않았습니다.");
+const QString kNotExported = QStringLiteral(
+    " 확장자는 이름에 =, ;, 줄바꿈 또는 앞뒤 공백이 있어 필터 파일에 쓰지 않았습니다.");
 
 void MakeRawFile(const QByteArray& path) {
   const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
@@ -115,7 +122,7 @@ class TestUnstorableNames : public QObject {
       added += QByteArray::fromStdString(ext) + "=ASCII\r\n";
     const QByteArray expected =
         kGeneral + "LASTFIND=" + root + "\r\n[EXTLIB]\r\n; kept\r\n.ab=ASCII\r\n" + added;
-    const QString message = ListedNames(t.InRowOrder(kNoKeys)) + LoadStr(res::SNotStoredInLibrary);
+    const QString message = ListedNames(t.InRowOrder(kNoKeys)) + kNotStored;
     // Saving again adds no line: each key is found where it was written.
     for (int round = 1; round <= 3; ++round) {
       t.w->aExtLibSave->trigger();
@@ -145,7 +152,7 @@ class TestUnstorableNames : public QObject {
     QCOMPARE(t.Words(), QStringList({".a\nb=Binary", ".a;b=Binary", ".a=b=Binary", ".ab =Binary",
                                      ".ab=Binary", ".txt=Binary"}));
     QCOMPARE(t.fx.Messages.Shown.size(), 1);
-    QCOMPARE(t.Shown(0), ListedNames(t.InRowOrder(kNoKeys)) + LoadStr(res::SNotStoredInLibrary));
+    QCOMPARE(t.Shown(0), ListedNames(t.InRowOrder(kNoKeys)) + kNotStored);
 
     // Exclusion on every row: the stored keys get an empty value, in place.
     t.w->aSetExclusion->trigger();
@@ -174,7 +181,7 @@ class TestUnstorableNames : public QObject {
     QCOMPARE(t.Words(),
              QStringList({".a\nb=", ".a;b=Binary", ".a=b=", ".ab =", ".ab=ASCII", ".txt="}));
     QCOMPARE(t.fx.Messages.Shown.size(), 1);
-    QCOMPARE(t.Shown(0), ListedNames(t.InRowOrder(kNoKeys)) + LoadStr(res::SNotLoadedFromLibrary));
+    QCOMPARE(t.Shown(0), ListedNames(t.InRowOrder(kNoKeys)) + kNotLoaded);
     QCOMPARE(ReadFile(t.fx.SettingsPath()), before);  // loading writes nothing
 
     // The auto-load at the end of a run says the same, once.
@@ -182,7 +189,7 @@ class TestUnstorableNames : public QObject {
     t.fx.Messages.Shown.clear();
     t.w->aFindExt->trigger();
     QCOMPARE(t.fx.Messages.Shown.size(), 1);
-    QCOMPARE(t.Shown(0), ListedNames(t.InRowOrder(kNoKeys)) + LoadStr(res::SNotLoadedFromLibrary));
+    QCOMPARE(t.Shown(0), ListedNames(t.InRowOrder(kNoKeys)) + kNotLoaded);
   }
 
   void exportLeavesOutWhatNoPatternCanHoldAndNamesIt() {
@@ -204,7 +211,7 @@ class TestUnstorableNames : public QObject {
     QCOMPARE(ReadFile(target), "[FILEEXT]\r\nASCII=\r\nOther=1\r\nBinary=\r\nIgnore=" + patterns +
                                    "\r\n[MORE]\r\nk=v\r\n");
     QCOMPARE(t.fx.Messages.Shown.size(), 1);
-    QCOMPARE(t.Shown(0), ListedNames(t.InRowOrder(kNoPatterns)) + LoadStr(res::SNotExported));
+    QCOMPARE(t.Shown(0), ListedNames(t.InRowOrder(kNoPatterns)) + kNotExported);
 
     // Cancelled: nothing written, nothing named.
     t.fx.SaveDialog.Answer.reset();
