@@ -314,6 +314,11 @@ Total size: %4$s</translation>
         <comment>65401</comment>
         <translation>Extensions checked: %1$s / %2$s</translation>
     </message>
+    <message>
+        <source>파일 이름만 읽음, 크기를 읽을 수 없음: %s</source>
+        <comment>65480</comment>
+        <translation>Only the names were read, the sizes could not be: %s</translation>
+    </message>
 </context>
 <context>
     <name>extscan::ChartRows</name>
