@@ -372,8 +372,10 @@ class NonUtf8Locales(Fixture):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
         if not os.path.exists(os.path.join(self.locales, name, 'LC_NUMERIC')):
             self.skipTest('localedef could not build %s' % name)
-        env = dict(os.environ, LOCPATH=self.locales, LC_ALL=name)
-        return env
+        # A sanitizer build would report glibc's list of LOCPATH's folders.
+        supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'lsan.supp')
+        return dict(os.environ, LOCPATH=self.locales, LC_ALL=name,
+                    LSAN_OPTIONS='suppressions=%s:print_suppressions=0' % supp)
 
     def test_json_and_text_lines_are_utf8_with_the_locales_separators(self):
         for source, charmap in self.LOCALES:

@@ -63,7 +63,14 @@ TEST_P(SeparatorsUnderLocale, ComeAsUtf8) {
   const std::string why = TPrivateLocales::Get().Build(c.Locale);
   if (!why.empty()) GTEST_SKIP() << why;
   const TEnvironmentLocale scope(c.Locale.Name);
-  const TNumberFormat f = TNumberFormat::FromEnvironment();
+  const TNumberFormat f = [] {
+#if defined(__SANITIZE_ADDRESS__)
+    // glibc keeps the folder list it read from LOCPATH for the life of the
+    // process: not a leak of ours.
+    __lsan::ScopedDisabler keep;
+#endif
+    return TNumberFormat::FromEnvironment();
+  }();
   EXPECT_EQ(f.ThousandSeparator, c.Thousands) << EscapedName(f.ThousandSeparator);
   EXPECT_EQ(f.DecimalSeparator, c.Decimal) << EscapedName(f.DecimalSeparator);
   const std::string t = c.Thousands, d = c.Decimal;

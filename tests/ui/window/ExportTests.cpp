@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "model/HCoreClasses.h"
+#include "models/ListModels.h"
 #include "text/Strings.h"
 #include "ui/support/Fakes.h"
 #include "ui/support/TestMain.h"
@@ -109,6 +110,40 @@ class TestExport : public QObject {
         fx.ReadSettings(),
         "[GENERAL]\r\nAUTOLOADLIB=1\r\nAUTOSAVELIB=0\r\nLASTFIND=" + QFile::encodeName(fx.Root()) +
             "\r\n[EXTLIB]\r\n.exe=Binary\r\n[FILEEXT]\r\nASCII=\r\nBinary=*.exe;\r\nIgnore=\r\n");
+  }
+
+  // Extensions that differ from .txt beyond letter case (full-width letters,
+  // a control character, a soft hyphen) are rows of their own: the library's
+  // .txt reaches the .txt row only, and the filter lists *.txt once.
+  void lookAlikeExtensionsAreRowsOfTheirOwn() {
+    TWindowFixture fx;
+    const QStringList names = {QString::fromUtf8("c.\xef\xbd\x94\xef\xbd\x98\xef\xbd\x94"),
+                               QString::fromUtf8("b.t\x01xt"), QString::fromUtf8("d.txt\xc2\xad"),
+                               "a.txt", "e.TXT"};
+    for (const QString& name : names) fx.MakeFile(name, 1);
+    fx.WriteSettings("[GENERAL]\r\nAUTOLOADLIB=1\r\nAUTOSAVELIB=0\r\n[EXTLIB]\r\n.txt=ASCII\r\n");
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    const QAbstractItemModel* m = w->ExtModel();
+    QCOMPARE(m->rowCount(), 4);
+    int ascii = 0;
+    for (int row = 0; row < m->rowCount(); ++row) {
+      const QString type = m->index(row, 3).data().toString();
+      if (type.isEmpty()) continue;
+      ++ascii;
+      QCOMPARE(type, QStringLiteral("ASCII"));
+      QVERIFY(QStringList({".txt", ".TXT"}).contains(m->index(row, 0).data().toString()));
+      QCOMPARE(m->index(row, 1).data().toString().trimmed(), QStringLiteral("2"));
+    }
+    QCOMPARE(ascii, 1);
+    const QString target = fx.MakeDir("out") + "/f.ini";
+    fx.SaveDialog.Answer = target;
+    w->aExportINI->trigger();
+    const QByteArray filter = ReadFile(target);
+    QVERIFY2(filter == "[FILEEXT]\r\nASCII=*.txt;\r\nBinary=\r\nIgnore=\r\n" ||
+                 filter == "[FILEEXT]\r\nASCII=*.TXT;\r\nBinary=\r\nIgnore=\r\n",
+             filter.constData());
   }
 
   void aReadOnlyTargetIsReported() {
