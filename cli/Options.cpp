@@ -18,6 +18,8 @@ namespace {
 const char kUsage[] =
     "Usage: extscan-cli [--threads N] [--files] [--json] [--suggest] [-x]\n"
     "                   [--exclude PATTERN]... [-X FILE]... [--exclude-caches] FOLDER\n"
+    "       extscan-cli [--threads N] [-x] [exclusions] -o FILE FOLDER\n"
+    "       extscan-cli [--threads N] [--files] [--json] [--suggest] -f FILE\n"
     "\n"
     "Scans FOLDER and everything below it (hidden entries included, symbolic\n"
     "links filed as files and never followed) and groups the files by their\n"
@@ -74,6 +76,15 @@ const char kUsage[] =
     "left out:\n"
     "  extscan-cli: left out N folders and M files\n"
     "\n"
+    "With -o FILE the scan is written to FILE (- for standard output) instead\n"
+    "of the listing, in the JSON export format of ncdu (version 1.2), which\n"
+    "ncdu -f and gdu -f read. With -f FILE a scan saved so (by extscan-cli -o,\n"
+    "ncdu -o or gdu -o; plain or gzip-compressed; - for standard input) takes\n"
+    "the place of FOLDER, and every other option works as for a folder. A file\n"
+    "that cannot be read as a saved scan gets one line on stderr,\n"
+    "  extscan-cli: FILE: offset N: what is wrong\n"
+    "and exit status 2.\n"
+    "\n"
     "Options:\n"
     "  --files                  list the files of every group\n"
     "  --json                   write JSON lines\n"
@@ -86,6 +97,8 @@ const char kUsage[] =
     "  --exclude-caches         leave out folders holding a CACHEDIR.TAG file that\n"
     "                           begins with its signature (Signature:\n"
     "                           8a477f597d28d172789f06886806bc55)\n"
+    "  -o FILE                  write the scan to FILE in ncdu's export format\n"
+    "  -f FILE                  read a saved scan instead of scanning a folder\n"
     "  --threads N              walk with N threads; by default the walk starts at one\n"
     "                           per core (more on network and FUSE file systems) and\n"
     "                           adds threads while they mostly wait and it gains\n"
@@ -107,8 +120,8 @@ const char kUsage[] =
     "could not be read, the scan failed (out of memory, say; the reason on\n"
     "stderr), or the output could not be written in full (the listing is then\n"
     "incomplete; the reason on stderr); 2 bad usage (an invalid pattern, a\n"
-    "pattern file that cannot be read), before anything is scanned. What was\n"
-    "left out does not change it.\n";
+    "pattern file that cannot be read), before anything is scanned, or a FILE\n"
+    "given with -f that is no saved scan. What was left out does not change it.\n";
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "extscan-cli: %s\n", message.c_str());
@@ -214,7 +227,7 @@ int ParseOptions(int argc, char** argv, TCliOptions& Options) {
   optind = 1;
   std::vector<TPatternSource> sources;  // per pattern
   for (;;) {
-    const int c = getopt_long(argc, argv, ":hxX:", kLongOptions, nullptr);
+    const int c = getopt_long(argc, argv, ":hxX:o:f:", kLongOptions, nullptr);
     if (c == -1) break;
     switch (c) {
       case 'h':
@@ -243,6 +256,12 @@ int ParseOptions(int argc, char** argv, TCliOptions& Options) {
           return Usage("cannot read " + file + ": " + std::strerror(errno));
         }
         break;
+      case 'o':
+        Options.Output = optarg;
+        break;
+      case 'f':
+        Options.Input = optarg;
+        break;
       case kExcludeCaches:
         Options.ExcludeCaches = true;
         break;
@@ -259,7 +278,7 @@ int ParseOptions(int argc, char** argv, TCliOptions& Options) {
         return Usage(OptionName(optopt) + " needs " +
                      (optopt == kThreads      ? "a number"
                       : optopt == kExclude ? "a pattern"
-                      : optopt == 'X'      ? "a file"
+                      : optopt == 'X' || optopt == 'o' || optopt == 'f' ? "a file"
                                            : "a value"));
       default:  // '?': unknown, ambiguous, or given a value it takes none of
         // A known option here is a long one given "=value"; an unknown short
@@ -270,9 +289,13 @@ int ParseOptions(int argc, char** argv, TCliOptions& Options) {
         return Usage("unknown option " + std::string(argv[optind - 1]));
     }
   }
-  if (optind >= argc) return Usage("no FOLDER given");
-  if (argc - optind > 1) return Usage("only one FOLDER can be given");
-  Options.Folder = argv[optind];
+  if (Options.Input) {
+    if (optind < argc) return Usage("-f FILE takes the place of FOLDER");
+  } else {
+    if (optind >= argc) return Usage("no FOLDER given");
+    if (argc - optind > 1) return Usage("only one FOLDER can be given");
+    Options.Folder = argv[optind];
+  }
   const std::vector<extscan::TPatternProblem> problems = Options.Exclude.Compile(Options.Patterns);
   if (!problems.empty()) return PatternUsage(problems, sources);
   return -1;

@@ -21,6 +21,8 @@ struct TCliOptions {
   // Some exclusion was asked for: the count of what was left out is reported.
   bool Excluding() const { return !Patterns.empty() || ExcludeCaches; }
   const char* Folder = nullptr;
+  const char* Output = nullptr;  // -o FILE: write the scan there ("-": stdout) instead of the listing
+  const char* Input = nullptr;   // -f FILE: a saved scan instead of FOLDER ("-": stdin)
 };
 
 // Reads the arguments into Options. Returns -1 when the program goes on,

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "Options.h"
 #include "model/HCoreClasses.h"
 #include "rules/TypeSuggestion.h"
+#include "scanfile/ScanFile.h"
 #include "sys/PathParts.h"
 
 namespace {
@@ -27,7 +29,9 @@ bool ReportUnreadable(const THDsInfo& Catalogue) {
         folder.SizesUnknown ? "extscan-cli: cannot read sizes in " : "extscan-cli: cannot read ";
     extscancli::AppendEscaped(text, folder.Path);
     text += ": ";
-    text += std::strerror(folder.Error);
+    text += folder.Error == TUnreadableFolder::kReadErrorNoted
+                ? "a read error noted in the saved scan"
+                : std::strerror(folder.Error);
     text += '\n';
   }
   const uint64_t kept = Catalogue.UnreadableFolders().size();
@@ -43,22 +47,64 @@ int Run(int argc, char** argv) {
   extscancli::TCliOptions cli;
   if (const int status = extscancli::ParseOptions(argc, argv, cli); status >= 0) return status;
 
-  if (int error; !extscan::IsFolder(cli.Folder, &error)) {
-    std::fprintf(stderr, "extscan-cli: %s: %s\n", cli.Folder,
-                 error == ENOTDIR ? "not a folder" : std::strerror(error));
-    return 1;
-  }
-
   // The catalogue lives as long as the process: freeing millions of entries
   // and groups just before the end would only cost time.
   static THDsInfo* const catalogue = new THDsInfo;
   catalogue->SetSorted(true);
-  TScanOptions options;
-  options.Threads = cli.Threads;
-  options.OneFileSystem = cli.OneFileSystem;
-  options.Exclude = &cli.Exclude;
-  options.ExcludeCaches = cli.ExcludeCaches;
-  catalogue->Scan(cli.Folder, options);
+  extscan::TScanFileInfo header = extscan::OwnScanFileInfo(static_cast<int64_t>(std::time(nullptr)));
+  if (cli.Input) {
+    extscan::TReadScanOptions read;
+    read.Threads = cli.Threads;
+    read.KeepEntryFacts = cli.Output != nullptr;
+    try {
+      // Written again, the scan keeps the time it was made.
+      header.Timestamp = extscan::ReadScanFile(cli.Input, *catalogue, read).Timestamp;
+    } catch (const extscan::EScanFileError& e) {
+      std::string file;
+      extscancli::AppendEscaped(file, cli.Input);
+      if (e.Offset == extscan::EScanFileError::npos) {
+        std::fprintf(stderr, "extscan-cli: %s: %s\n", file.c_str(), e.what());
+        return 1;
+      }
+      std::fprintf(stderr, "extscan-cli: %s: offset %llu: %s\n", file.c_str(),
+                   static_cast<unsigned long long>(e.Offset), e.what());
+      return 2;
+    }
+  } else {
+    if (int error; !extscan::IsFolder(cli.Folder, &error)) {
+      std::fprintf(stderr, "extscan-cli: %s: %s\n", cli.Folder,
+                   error == ENOTDIR ? "not a folder" : std::strerror(error));
+      return 1;
+    }
+    TScanOptions options;
+    options.Threads = cli.Threads;
+    options.OneFileSystem = cli.OneFileSystem;
+    options.Exclude = &cli.Exclude;
+    options.ExcludeCaches = cli.ExcludeCaches;
+    options.KeepEntryFacts = cli.Output != nullptr;
+    catalogue->Scan(cli.Folder, options);
+  }
+  // What was left out on purpose: counted, whatever the exit status.
+  auto reportLeftOut = [&] {
+    if (cli.Excluding() || catalogue->Exclusions().Any())
+      std::fprintf(stderr, "extscan-cli: left out %llu folders and %llu files\n",
+                   static_cast<unsigned long long>(catalogue->Exclusions().Folders),
+                   static_cast<unsigned long long>(catalogue->Exclusions().Files));
+  };
+
+  if (cli.Output) {
+    const std::string out = cli.Output;
+    const int error = out == "-" ? extscan::WriteScanFile(1, *catalogue, header)
+                                 : extscan::SaveScanFile(out, *catalogue, header);
+    if (error != 0) {
+      std::string file;
+      extscancli::AppendEscaped(file, out);
+      std::fprintf(stderr, "extscan-cli: cannot write %s: %s\n", file.c_str(), std::strerror(error));
+    }
+    const bool allRead = ReportUnreadable(*catalogue);
+    reportLeftOut();
+    return allRead && error == 0 ? 0 : 1;
+  }
 
   std::vector<extscan::TSuggestion> suggestions;
   if (cli.Suggest) {
@@ -81,11 +127,7 @@ int Run(int argc, char** argv) {
   if (writeError != 0)
     std::fprintf(stderr, "extscan-cli: cannot write the listing: %s\n", std::strerror(writeError));
   const bool allRead = ReportUnreadable(*catalogue);
-  // What was left out on purpose: counted, whatever the exit status.
-  if (cli.Excluding())
-    std::fprintf(stderr, "extscan-cli: left out %llu folders and %llu files\n",
-                 static_cast<unsigned long long>(catalogue->Exclusions().Folders),
-                 static_cast<unsigned long long>(catalogue->Exclusions().Files));
+  reportLeftOut();
   return allRead && writeError == 0 ? 0 : 1;
 }
 

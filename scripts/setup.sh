@@ -8,23 +8,24 @@
 set -euo pipefail
 
 # Building: compiler, build tools, Qt 6, Qt Linguist's tools (lupdate,
-# lrelease, their CMake functions), ICU, GIO, libxlsxwriter. Running: the MIME
+# lrelease, their CMake functions), ICU, GIO, libxlsxwriter, RapidJSON and zlib
+# (saved scans). Running: the MIME
 # database (which program opens what), a font with Hangul and Qt's own
 # translations (the standard buttons and dialogs in the window's language).
 RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  libicu-dev libglib2.0-dev libxlsxwriter-dev
+  libicu-dev libglib2.0-dev libxlsxwriter-dev rapidjson-dev zlib1g-dev
   shared-mime-info fonts-nanum
 )
 # Tests (GoogleTest, minizip to read workbooks back, locales for the locale
 # tests, Python for the CLI's read-back), benchmarks (Google Benchmark,
-# hyperfine, time, gdu; libfuse3 and fuse3 for the slow FUSE file system), the fuzz targets (clang), the package check
+# hyperfine, time, gdu and ncdu (also read and write saved scans in the tests); libfuse3 and fuse3 for the slow FUSE file system), the fuzz targets (clang), the package check
 # (desktop-file-utils) and the screenshot (Xvfb, ImageMagick).
 TEST_PACKAGES=(
   libminizip-dev libgtest-dev libgmock-dev locales python3
-  libbenchmark-dev hyperfine time gdu
+  libbenchmark-dev hyperfine time gdu ncdu
   libfuse3-dev fuse3
   clang libclang-rt-14-dev
   desktop-file-utils

@@ -247,6 +247,7 @@ void THDsInfo::Clear() {
   blockGroups_ = 0;
   ExtList.clear();
   ExtList.shrink_to_fit();
+  tree_.Clear();
   store_.Clear();
   SizeValid = false;
   ClearScanNotes();
@@ -262,6 +263,7 @@ void THDsInfo::ClearScanNotes() {
   std::vector<TUnreadableFolder>().swap(unreadable_);
   unreadableCount_ = 0;
   exclusions_ = TScanExclusions();  // its entries point into the store
+  tree_.Clear();
 }
 
 void THDsInfo::SetSorted(bool Value) {

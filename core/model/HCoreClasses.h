@@ -14,6 +14,7 @@
 
 #include "model/FileList.h"
 #include "model/FileStore.h"
+#include "model/ScanTree.h"
 #include "text/NumberFormat.h"
 
 // "List index out of bounds (%d)"
@@ -81,6 +82,7 @@ class THFileItem {
   const THScanDir* Dir() const;
   THFileRec FileRec() const;
   int64_t Size() const { return size_; }
+  int64_t Mtime() const { return mtime_; }  // seconds since 1970
   int32_t Attr() const { return attr_; }
   // A regular file when the scan stat'ed it (a symbolic link is none).
   bool IsRegular() const { return !(attr_ & faNotRegular); }
@@ -170,12 +172,17 @@ struct TScanOptions {
   // A folder below the chosen one that holds a cache directory tag
   // (CACHEDIR.TAG beginning with its signature) is left out.
   bool ExcludeCaches = false;
+  // Keep each entry's disk usage, link count and kind (TEntryFacts, 8 bytes
+  // an entry) for writing the scan out (core/scanfile).
+  bool KeepEntryFacts = false;
 };
 
 // One entry a scan left out on purpose, where it was listed.
 struct TExcludedEntry {
   const THScanDir* Folder = nullptr;  // the folder that lists it
   std::string_view Name;              // its name, in the catalogue's store
+  // A saved scan read back names no pattern: kPatternNotNamed.
+  static constexpr int32_t kPatternNotNamed = -2;
   int32_t Pattern = -1;               // the pattern that matched; -1: a cache folder
   bool IsFolder = false;
 };
@@ -200,7 +207,10 @@ struct TScanExclusions {
 // With SizesUnknown the folder was listed but its entries could not be
 // stat'ed (it may be read but not searched): its files are filed, with
 // faSizeUnknown, and Error is the errno of their stat.
+// A scan read from a file knows only that a folder could not be read:
+// kReadErrorNoted then stands for the reason.
 struct TUnreadableFolder {
+  static constexpr int kReadErrorNoted = -1;
   std::string Path;
   int Error = 0;
   bool SizesUnknown = false;
@@ -269,10 +279,20 @@ class THDsInfo {
 
   // Owner of every file entry, name and folder the scans put here.
   THFileStore& Store() { return store_; }
+  // The last scan's folders (and entry facts), for writing the scan out.
+  // Clear empties it.
+  const extscan::TScanTree& Tree() const { return tree_; }
+  extscan::TScanTree& Tree() { return tree_; }
   // Count new empty groups side by side in the store, for a scan that makes
   // many at once (constructed on up to Threads threads). They belong in
   // ExtList; Delete and Clear destroy them there.
   THExtInfo* NewGroups(size_t Count, int Threads = 1);
+  // True when a scan (or a read of a saved scan) into this catalogue makes
+  // its groups from one sort of the keys: an empty sorted catalogue that
+  // keeps its own order (see KeepsDefaultOrder).
+  bool FilesByOneSort() const {
+    return Sorted && Count() == 0 && Duplicates == 0 && KeepsDefaultOrder();
+  }
 
  protected:
   // True while CompareStrings, Find and InsertItem are the catalogue's own.
@@ -285,6 +305,7 @@ class THDsInfo {
   void ClearScanNotes();
 
   THFileStore store_;
+  extscan::TScanTree tree_;
   size_t blockGroups_ = 0;  // groups made by NewGroups since the last Clear
   std::vector<TUnreadableFolder> unreadable_;
   uint64_t unreadableCount_ = 0;

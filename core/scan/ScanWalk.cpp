@@ -48,16 +48,8 @@ bool IsDotOrDotDot(const char* Name) {
   return Name[0] == '.' && (Name[1] == '\0' || (Name[1] == '.' && Name[2] == '\0'));
 }
 
-int32_t FileAttr(std::string_view Name, mode_t Mode) {
-  int32_t attr = faArchive;
-  if (!Name.empty() && Name[0] == '.') attr |= faHidden;
-  if ((Mode & 0222) == 0) attr |= faReadOnly;
-  if (!S_ISREG(Mode)) attr |= faNotRegular;
-  return attr;
-}
-
-void Fill(THFileItem& Item, const struct stat& St) {
-  Item.SetStat(St.st_size, St.st_mtim.tv_sec, FileAttr(Item.Name(), St.st_mode));
+TEntryFacts FactsOf(const struct stat& St) {
+  return TEntryFacts::Of(static_cast<uint64_t>(St.st_blocks), St.st_nlink);
 }
 
 // The stat of an entry without following links: 0 done, -1 gone (the entry
@@ -69,6 +61,22 @@ int StatEntry(int Fd, const char* Name, struct stat& St) {
 
 // Ends a task's hold on its folder on every way out.
 }  // namespace
+
+int32_t EntryAttr(std::string_view Name, mode_t Mode) {
+  int32_t attr = faArchive;
+  if (!Name.empty() && Name[0] == '.') attr |= faHidden;
+  if ((Mode & 0222) == 0) attr |= faReadOnly;
+  if (!S_ISREG(Mode)) attr |= faNotRegular;
+  return attr;
+}
+
+void TScanWalk::Fill(TScanWorker& Wk, TScanNode* Node, uint32_t I, const struct stat& St) {
+  THFileItem& item = Node->Items[I];
+  item.SetStat(St.st_size, St.st_mtim.tv_sec, EntryAttr(item.Name(), St.st_mode));
+  if (!Node->Facts) return;
+  Node->Facts[I] = FactsOf(St);
+  if (St.st_nlink > 1) Wk.Linked.emplace_back(&item, St.st_ino);
+}
 
 class TScanWalk::TFolderHold {
  public:
@@ -133,6 +141,9 @@ TScanNode* TScanWalk::MakeRoot(THScanDir* Dir, TFd Fd, const struct stat& St) {
   root_->Fd = std::move(Fd);
   root_->Dev = St.st_dev;
   root_->Ino = St.st_ino;
+  root_->Size = St.st_size;
+  root_->Mtime = St.st_mtim.tv_sec;
+  root_->Own = FactsOf(St);
   if (exclude_ && exclude_->StateWords() > 0) {
     root_->ExcludeState = static_cast<uint64_t*>(workers_[0].Scratch.Allocate(
         exclude_->StateWords() * sizeof(uint64_t), alignof(uint64_t)));
@@ -269,6 +280,9 @@ bool TScanWalk::OpenFolder(TScanWorker& Wk, TScanNode* Node) {
   }
   Node->Dev = st.st_dev;
   Node->Ino = st.st_ino;
+  Node->Size = st.st_size;
+  Node->Mtime = st.st_mtim.tv_sec;
+  Node->Own = FactsOf(st);
   if ((st.st_dev != Node->Parent->Dev && !EntersFileSystem(Node)) ||
       IsOwnAncestor(Node)) {  // left out, or a mount loop back to a folder above
     Node->Fd.Close();
@@ -278,10 +292,14 @@ bool TScanWalk::OpenFolder(TScanWorker& Wk, TScanNode* Node) {
 }
 
 // A folder on another device than its parent's: whether the walk goes in.
-bool TScanWalk::EntersFileSystem(const TScanNode* Node) {
-  if (options_.OneFileSystem && Node->Dev != root_->Dev) return false;
+bool TScanWalk::EntersFileSystem(TScanNode* Node) {
+  if (options_.OneFileSystem && Node->Dev != root_->Dev) {
+    Node->Skip = TFolderSkip::OtherFs;
+    return false;
+  }
   const TFsKind kind = FileSystemKind(Node->Fd.Get(), Node->Dev);
   if (kind == TFsKind::Remote) remoteMet_.store(true, std::memory_order_relaxed);
+  if (kind == TFsKind::Pseudo) Node->Skip = TFolderSkip::KernFs;
   return kind != TFsKind::Pseudo;
 }
 
@@ -354,6 +372,11 @@ TScanWalk::TListed TScanWalk::FileEntries(size_t W, TScanNode* Node, size_t Used
   }
   Node->ExcludedBegin = Node->ExcludedEnd = static_cast<uint32_t>(wk.Excluded.size());
   Node->Items = wk.Store.NewItems(capacity);
+  if (options_.KeepEntryFacts && capacity) {
+    Node->Facts = static_cast<TEntryFacts*>(
+        wk.Store.Allocate(sizeof(TEntryFacts) * capacity, alignof(TEntryFacts)));
+    std::memset(static_cast<void*>(Node->Facts), 0, sizeof(TEntryFacts) * capacity);
+  }
   // Most walkers meet fewer than 65,536 keys: their key ids take 16 bits.
   Node->WideKeySlots = size_t{wk.Keys.Count()} + capacity > 0xFFFF;
   const size_t slotBytes = Node->WideKeySlots ? sizeof(uint32_t) : sizeof(uint16_t);
@@ -423,7 +446,7 @@ bool TScanWalk::AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
   Listed.NameBytesLeft -= std::min(Listed.NameBytesLeft, Name.size() + 1);
   THFileItem& item = Node->Items[Listed.Files];
   item = THFileItem(stored, offset, Name.size(), 0, 0, 0);
-  if (St) Fill(item, *St);
+  if (St) Fill(Wk, Node, Listed.Files, *St);
   const uint32_t id = Wk.Keys.Intern(key);
   if (sortKeysBy_ && id == Wk.SortKeys.Count())
     Wk.SortKeys.Add(*sortKeysBy_, Wk.Text);  // a new key
@@ -505,7 +528,7 @@ void TScanWalk::StatRange(size_t W, TScanNode* Node, uint32_t Begin, uint32_t En
     if (got > 0) {
       SizeUnknown(Node, item, got);
     } else if (!S_ISDIR(st.st_mode)) {  // a folder now: it was not one when listed
-      Fill(item, st);
+      Fill(workers_[W], Node, i, st);
     }
   }
 }
@@ -514,7 +537,7 @@ void TScanWalk::StatRange(size_t W, TScanNode* Node, uint32_t Begin, uint32_t En
 // read but not searched, or the file system failed): filed from the listing
 // alone, its size unknown, and its folder noted with the error.
 void TScanWalk::SizeUnknown(TScanNode* Node, THFileItem& Item, int Error) {
-  Item.SetStat(0, 0, FileAttr(Item.Name(), S_IFREG | 0644) | faSizeUnknown);
+  Item.SetStat(0, 0, EntryAttr(Item.Name(), S_IFREG | 0644) | faSizeUnknown);
   int none = 0;
   Node->StatError.compare_exchange_strong(none, Error, std::memory_order_relaxed);
 }

@@ -43,6 +43,11 @@ struct TScanNode {
   dev_t Dev = 0;
   ino_t Ino = 0;
   THFileItem* Items = nullptr;
+  TEntryFacts* Facts = nullptr;  // per item, when the scan keeps them
+  int64_t Size = 0;  // the folder's own stat
+  int64_t Mtime = 0;
+  TEntryFacts Own{};
+  TFolderSkip Skip = TFolderSkip::None;
   void* KeySlots = nullptr;  // per item: key id in the listing worker's table, 16 or 32 bits
   uint32_t ItemCount = 0;
   int Error = 0;  // errno when the folder could not be opened or listed
@@ -100,7 +105,12 @@ struct TScanWorker {
   std::vector<uint64_t> PatternHits;  // per pattern
   std::vector<uint64_t> ExcludeScratch;
   std::vector<uint64_t> ChildState;
+  // Entries with more than one link and their inodes, when the scan keeps facts.
+  std::vector<std::pair<const THFileItem*, uint64_t>> Linked;
 };
+
+// The attribute bits of a file entry from its name and mode.
+int32_t EntryAttr(std::string_view Name, mode_t Mode);
 
 class TScanWalk {
  public:
@@ -151,7 +161,7 @@ class TScanWalk {
   void ListFolder(size_t W, TScanNode* Node);
   bool OpenFolder(TScanWorker& Wk, TScanNode* Node);
   TFd OpenSubfolder(int ParentFd, const char* Name);
-  bool EntersFileSystem(const TScanNode* Node);
+  bool EntersFileSystem(TScanNode* Node);
   static bool IsOwnAncestor(const TScanNode* Node);
   size_t ReadListing(TScanWorker& Wk, TScanNode* Node);
   TListed FileEntries(size_t W, TScanNode* Node, size_t Used);
@@ -164,6 +174,7 @@ class TScanWalk {
                 bool Folder);
   bool HoldsCacheTag(const TScanNode* Node) const;
   void HandOut(TScanNode* Node, const TListed& Listed, uint32_t Chunk);
+  void Fill(TScanWorker& Wk, TScanNode* Node, uint32_t I, const struct stat& St);
   void StatRange(size_t W, TScanNode* Node, uint32_t Begin, uint32_t End);
   static void SizeUnknown(TScanNode* Node, THFileItem& Item, int Error);
 

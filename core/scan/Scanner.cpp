@@ -11,6 +11,7 @@
 #include "scan/DescriptorLimit.h"
 #include "scan/FileSystemKind.h"
 #include "scan/ScanMerge.h"
+#include "scan/ScanTreeBuild.h"
 #include "scan/ScanWalk.h"
 #include "sys/FileDescriptor.h"
 #include "sys/Parallel.h"
@@ -21,25 +22,6 @@ namespace {
 
 // The merge cuts the walk order into at most this many shares.
 constexpr int kMaxMergeShares = 64;
-
-// Notes the folders the walk could not read, in the order of a depth-first
-// walk: those it could not open or list, and those whose entries it listed
-// but could not stat.
-void NoteUnreadable(THDsInfo& Catalogue, const extscan::TScanNode* Root) {
-  std::vector<const extscan::TScanNode*> pending{Root};
-  std::vector<const extscan::TScanNode*> children;
-  while (!pending.empty()) {
-    const extscan::TScanNode* n = pending.back();
-    pending.pop_back();
-    if (n->Error != 0)
-      Catalogue.AddUnreadable(n->Dir->Path(), n->Error);
-    else if (const int error = n->StatError.load(std::memory_order_relaxed); error != 0)
-      Catalogue.AddUnreadable(n->Dir->Path(), error, true);
-    children.clear();
-    for (const extscan::TScanNode* c = n->FirstChild; c; c = c->Next) children.push_back(c);
-    pending.insert(pending.end(), children.rbegin(), children.rend());
-  }
-}
 
 // Gathers what the walk left out, in the order of a depth-first walk, and
 // unlinks the cache folders from the tree: they are entries left out of
@@ -118,7 +100,7 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
           : extscan::TFsClass::Local;
   // Into an empty sorted catalogue with its own order the groups come from one
   // sort of the keys, for which the walkers make the sort keys as they go.
-  const bool oneSort = Sorted && Count() == 0 && Duplicates == 0 && KeepsDefaultOrder();
+  const bool oneSort = FilesByOneSort();
   extscan::TScanWalk walk(Mask, Options, rootClass,
                           oneSort ? &extscan::DefaultGroupOrder(CaseSensitive) : nullptr);
   walk.MakeRoot(store_.AddFolder(aFolder), std::move(fd), st);
@@ -128,6 +110,7 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
   if (Options.Exclude || Options.ExcludeCaches)
     NoteExclusions(exclusions_, Options, walk.Root(), walk.Workers());
   extscan::MergeWalk(*this, walk.Root(), walk.Workers(), mergeShares, oneSort);
-  NoteUnreadable(*this, walk.Root());
+  extscan::KeepScanTree(*this, walk.Root(), walk.Workers(), Options.KeepEntryFacts);
+  extscan::NoteUnreadable(*this, walk.Root());
   if (walk.Error()) std::rethrow_exception(walk.Error());
 }

@@ -218,5 +218,31 @@ else
   echo "SKIP write errors: no /dev/full here"
 fi
 
+# Saved scans: -o writes the scan, -f reads it in the place of FOLDER, and
+# every other option then works as for the folder.
+"$CLI" -o "$tmp/scan.json" "$tmp/t"; check "-o exits 0" 0 $?
+check "-o writes ncdu's format" '[1,2,{"progname":"extscan",' "$(head -c 27 "$tmp/scan.json")"
+check "-o - writes the same to stdout" "$(sed 1d "$tmp/scan.json")" "$("$CLI" -o - "$tmp/t" | sed 1d)"
+for opts in "--files" "--json --files" "--files --threads 2"; do
+  # shellcheck disable=SC2086
+  check "-f $opts lists as the folder" "$("$CLI" $opts "$tmp/t")" "$("$CLI" $opts -f "$tmp/scan.json")"
+done
+gzip -c "$tmp/scan.json" > "$tmp/scan.noext"
+check "-f reads gzip by its bytes" "$("$CLI" --files "$tmp/t")" "$("$CLI" --files -f "$tmp/scan.noext")"
+check "-f - reads stdin" "$("$CLI" "$tmp/t")" "$("$CLI" -f - < "$tmp/scan.json")"
+check "-f FILE -o - writes it again" "$(sed 1d "$tmp/scan.json")" "$("$CLI" -f "$tmp/scan.json" -o - | sed 1d)"
+printf '[1,2,{},[{"name":"rel"}]]' > "$tmp/bad.json"
+err=$("$CLI" -f "$tmp/bad.json" 2>&1 >/dev/null); check "a bad file exits 2" 2 $?
+check "a bad file: one line with the offset" "extscan-cli: $tmp/bad.json: offset 9: the root's name is not an absolute path" "$err"
+err=$("$CLI" -f "$tmp/missing.json" 2>&1 >/dev/null); check "a missing file exits 1" 1 $?
+check "a missing file says why" "extscan-cli: $tmp/missing.json: No such file or directory" "$err"
+"$CLI" -f "$tmp/scan.json" "$tmp/t" >/dev/null 2>&1; check "-f with a FOLDER exits 2" 2 $?
+"$CLI" -o >/dev/null 2>&1; check "-o without FILE exits 2" 2 $?
+"$CLI" -o "$tmp/nofolder/x.json" "$tmp/t" 2>/dev/null; check "-o into a missing folder exits 1" 1 $?
+check "a failed -o leaves no temp file" 0 "$(ls -A "$tmp" | grep -c extscan-save)"
+for option in -o -f; do
+  "$CLI" --help | grep -q -- "^  $option FILE"; check "help describes $option" 0 $?
+done
+
 echo "cli: $passes passed, $fails failed"
 [ "$fails" -eq 0 ]
