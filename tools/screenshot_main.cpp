@@ -33,8 +33,8 @@ namespace {
 
 // Message boxes would wait for a click: print them instead.
 class TPrintedMessages : public extscan::IMessageBoxes {
- public:
-  void Show(QWidget*, const extscan::TMessage& message) override {
+ protected:
+  void ShowBox(QWidget*, const extscan::TMessage& message) override {
     std::fprintf(stderr, "[%s] %s\n", qPrintable(message.Title), qPrintable(message.Text));
   }
 };

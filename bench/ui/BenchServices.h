@@ -18,8 +18,8 @@
 namespace extscan::bench {
 
 class TSilentMessages : public IMessageBoxes {
- public:
-  void Show(QWidget*, const TMessage& m) override {
+ protected:
+  void ShowBox(QWidget*, const TMessage& m) override {
     std::fprintf(stderr, "message: %s\n", qPrintable(m.Text));
   }
 };

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/MessageText.h"
+
 class QWidget;
 
 namespace extscan {
@@ -26,11 +28,18 @@ struct TMessage {
   QString Text;
 };
 
-// Modal message boxes with a single OK button.
+// Modal message boxes with a single OK button. Every box goes through Show,
+// which elides what is too long for a box (ElideLongText: a long path keeps
+// its beginning and its end); ShowBox shows the text as it is given.
 class IMessageBoxes {
  public:
   virtual ~IMessageBoxes() = default;
-  virtual void Show(QWidget* parent, const TMessage& message) = 0;
+  void Show(QWidget* parent, const TMessage& message) {
+    ShowBox(parent, {message.Kind, message.Title, ElideLongText(message.Text)});
+  }
+
+ protected:
+  virtual void ShowBox(QWidget* parent, const TMessage& message) = 0;
 };
 
 struct TFolderRequest {

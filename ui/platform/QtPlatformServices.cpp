@@ -15,7 +15,7 @@
 
 namespace extscan {
 
-void TQtMessageBoxes::Show(QWidget* parent, const TMessage& message) {
+void TQtMessageBoxes::ShowBox(QWidget* parent, const TMessage& message) {
   QMessageBox::Icon icon = QMessageBox::Question;
   int kind = res::SKindQuestion;
   switch (message.Kind) {

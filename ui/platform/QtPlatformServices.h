@@ -6,8 +6,8 @@
 namespace extscan {
 
 class TQtMessageBoxes : public IMessageBoxes {
- public:
-  void Show(QWidget* parent, const TMessage& message) override;
+ protected:
+  void ShowBox(QWidget* parent, const TMessage& message) override;
 };
 
 // Qt's folder dialog (the desktop's own where the platform provides one):

@@ -32,6 +32,9 @@ inline constexpr int SSummary = 65284;  // folder, extensions, files ("%8.0n"), 
 inline constexpr int SNoDataForExcel = 65285;
 inline constexpr int SFileMissing = 65286;    // path
 inline constexpr int SFolderMissing = 65287;  // folder
+// A path too long for other programs to open (the kernel takes paths of up
+// to 4,095 bytes in one call).
+inline constexpr int SPathTooLong = 65500;  // path
 inline constexpr int SUndefinedType = 65288;  // word
 // Export INI: extension and word of an undefined type (one sentence; 65290,
 // once its second half, is no longer needed), then SIgnored on a line of its own.

@@ -303,6 +303,8 @@ class TExtViewForm : public QWidget {
   void OpenWith(TProgramRole role, const std::string& path);
   // The selected file to the role's program, once it is known to exist.
   void OpenSelectedFile(TProgramRole role);
+  // False, after saying so, for a path too long for another program.
+  bool HandOverPath(const std::string& path);
   void AppendToMemo(const QString& text);
   // Before a scan: the earlier result's unreadable folders are gone. After
   // it: the summary line that counts the new ones, when there are any.

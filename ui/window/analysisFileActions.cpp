@@ -43,7 +43,17 @@ void TExtViewForm::OpenSelectedFile(TProgramRole role) {
                 FormatText(LoadStr(res::SFileMissing), {VisibleName(path)}));
     return;
   }
+  if (!HandOverPath(path)) return;
   OpenWith(role, path);
+}
+
+bool TExtViewForm::HandOverPath(const std::string& path) {
+  // The scan reaches such a file folder by folder; a program given the
+  // path cannot open it.
+  if (!LongerThanPathLimit(path)) return true;
+  ShowMessage(TMessageKind::Confirmation,
+              FormatText(LoadStr(res::SPathTooLong), {VisibleName(path)}));
+  return false;
 }
 
 void TExtViewForm::aShowNotepadExecute() {
@@ -64,6 +74,7 @@ void TExtViewForm::aShowFolderExecute() {
                   FormatText(LoadStr(res::SFolderMissing), {VisibleName(folder)}));
       return;
     }
+    if (!HandOverPath(folder)) return;
     OpenWith(TProgramRole::FileManager, folder);
   });
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "platform/MessageText.h"
 #include "platform/QtPlatformServices.h"
 #include "ui/support/TestMain.h"
 
@@ -71,6 +72,62 @@ class TestServices : public QObject {
     QVERIFY(checked);
     // The kind in words, for assistive technology, not only as the icon.
     QCOMPARE(description, kindWord);
+  }
+
+  // What a box shows of a text: runs without a blank (paths) longer than
+  // 120 characters and lines longer than 600 keep their beginning and end
+  // (60 and 59 characters around the ellipsis, 300 and 299 for a line).
+  void longTextIsElidedInTheMiddle_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString e(QChar(0x2026));
+    const QString a120(120, 'a'), path = "/" + QString(200, 'd') + "/name.txt";
+    QTest::newRow("short") << "/tmp/a.txt 파일이 없습니다." << "/tmp/a.txt 파일이 없습니다.";
+    QTest::newRow("a run of exactly 120") << a120 + " 끝" << a120 + " 끝";
+    QTest::newRow("a run of 121") << "x" + a120 + " 끝" << "x" + QString(59, 'a') + e + QString(59, 'a') + " 끝";
+    QTest::newRow("a long path and the words after it")
+        << path + " 파일이 없습니다."
+        << "/" + QString(59, 'd') + e + QString(50, 'd') + "/name.txt 파일이 없습니다.";
+    QTest::newRow("each line apart")
+        << "first " + path + "\nsecond " + path
+        << "first /" + QString(59, 'd') + e + QString(50, 'd') + "/name.txt\nsecond /" +
+               QString(59, 'd') + e + QString(50, 'd') + "/name.txt";
+    QTest::newRow("many words: the line")
+        << QString("word ").repeated(200).trimmed()
+        << QString("word ").repeated(60) + e + "word" + QString(" word").repeated(59);
+    // A pair (U+1F600) at the cut goes with the ellipsis, never halved.
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("a pair at the cut")
+        << QString(59, 'a') + face + QString(100, 'b')
+        << QString(59, 'a') + e + QString(59, 'b');
+    QTest::newRow("blanks kept as they are") << "a  \t b" << "a  \t b";
+  }
+  void longTextIsElidedInTheMiddle() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(ElideLongText(text), shown);
+  }
+
+  // The real box over a 6,000-byte path: the size of a box, not of the
+  // path (whole, it was 559 x 1344 pixels here, wrapped, or as wide as the
+  // path where the style does not wrap it).
+  void aBoxOverAVeryLongPathStaysSmall() {
+    TQtMessageBoxes boxes;
+    const QString path = QString("/dddddddddd").repeated(550) + "/file.txt";
+    QSize size;
+    QString text;
+    OnNextModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      QVERIFY(box);
+      size = box->sizeHint();
+      text = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    boxes.Show(nullptr, {TMessageKind::Confirmation, QStringLiteral("Confirm"),
+                         path + QStringLiteral(" 파일이 없습니다.")});
+    QVERIFY2(text.endsWith(QStringLiteral("/file.txt 파일이 없습니다.")), qPrintable(text));
+    QVERIFY2(size.width() < 800 && size.height() < 400,
+             qPrintable(QString("%1 x %2").arg(size.width()).arg(size.height())));
   }
 
   void folderPickerCancel() {

@@ -47,12 +47,15 @@ struct TShownMessage {
   bool WaitCursorShown = false;  // the wait cursor was up while the box was
 };
 
+// Records each message as the box would show it (long lines elided).
 class TRecordingMessages : public IMessageBoxes {
  public:
-  void Show(QWidget*, const TMessage& message) override {
+  QList<TShownMessage> Shown;
+
+ protected:
+  void ShowBox(QWidget*, const TMessage& message) override {
     Shown.append({message, QApplication::overrideCursor() != nullptr});
   }
-  QList<TShownMessage> Shown;
 };
 
 class TScriptedFolderPicker : public IFolderPicker {

@@ -9,8 +9,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <map>
+
+#include "common/DeepFolder.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
+#include "sys/PathParts.h"
 #include "text/Strings.h"
 #include "ui/support/Fakes.h"
 #include "ui/support/TestMain.h"
@@ -172,6 +176,73 @@ class TestFileActions : public QObject {
       QCOMPARE(shown.Message.Kind, TMessageKind::Warning);
       QCOMPARE(shown.Message.Title, QStringLiteral("Warning"));
     }
+  }
+
+  // The scan reaches files whose paths are longer than the kernel takes in
+  // one call; no other program could open them: the message says so (not
+  // that the file is missing), with the path elided in its middle.
+  void pathsTooLongForOtherPrograms() {
+    TWindowFixture fx;
+    const std::string root = Bytes(fx.Root());
+    // .txt: the folder's path is short enough, the file's is not. .dat: in
+    // a folder whose own path is too long.
+    const std::string name = std::string(200, 'n') + ".txt";
+    const std::map<std::string, std::string> near = {{name, "text"}, {"gone.txt", "x"}};
+    const std::string folder = MakeDeepFolder(root, 3900, near);
+    QVERIFY(folder.size() < 4096 && folder.size() + 1 + name.size() >= 4096);
+    QVERIFY(QDir().mkdir(fx.Root() + "/far"));
+    const std::map<std::string, std::string> far = {{"x.dat", "1"}};
+    const std::string farFolder = MakeDeepFolder(root + "/far", 4200, far);
+
+    const QString tooLong = QStringLiteral(" 경로가 너무 길어서 다른 프로그램이 열 수 없습니다.");
+    const auto expectTooLong = [&](const std::string& path) {
+      QCOMPARE(fx.Messages.Shown.size(), 1);
+      const TMessage shown = fx.Messages.Shown.takeFirst().Message;
+      QCOMPARE(shown.Kind, TMessageKind::Confirmation);
+      QVERIFY2(shown.Text.endsWith(tooLong), qPrintable(shown.Text));
+      // The beginning and the end of the path, not its thousands of bytes.
+      QVERIFY2(shown.Text.startsWith(QString::fromStdString(path.substr(0, 50))),
+               qPrintable(shown.Text));
+      QVERIFY2(shown.Text.contains(QString::fromStdString(path.substr(path.size() - 40)) + tooLong),
+               qPrintable(shown.Text));
+      QVERIFY(shown.Text.contains(QChar(0x2026)));
+      QVERIFY2(shown.Text.size() <= kMessageWordChars + tooLong.size(), qPrintable(shown.Text));
+    };
+
+    auto w = RunAndSelect(fx, ".txt", -1);
+    for (int row = 0; row < w->SubModel()->rowCount(); ++row)
+      if (w->SubModel()->File(row)->Name() == name) w->lstSub->selectRow(row);
+    const std::string path = folder + "/" + name;
+    w->aShowNotepad->trigger();
+    expectTooLong(path);
+    w->aShowLink->trigger();
+    expectTooLong(path);
+    QVERIFY(fx.Launcher.Calls.empty());
+    w->aShowFolder->trigger();  // the folder itself can be handed over
+    QVERIFY(fx.Messages.Shown.isEmpty());
+    QVERIFY(fx.Launcher.Calls == std::vector<TCall>({{TProgramRole::FileManager, folder}}));
+    fx.Launcher.Calls.clear();
+
+    // Gone since the scan: missing, as a short path would be.
+    for (int row = 0; row < w->SubModel()->rowCount(); ++row)
+      if (w->SubModel()->File(row)->Name() == "gone.txt") w->lstSub->selectRow(row);
+    const int held = OpenPath(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::unlinkat(held, "gone.txt", 0), 0);
+    ::close(held);
+    w->aShowNotepad->trigger();
+    QCOMPARE(fx.Messages.Shown.size(), 1);
+    QVERIFY2(fx.Messages.Shown[0].Message.Text.endsWith("/gone.txt 파일이 없습니다."),
+             qPrintable(fx.Messages.Shown[0].Message.Text));
+    fx.Messages.Shown.clear();
+
+    w->lstExt->selectRow(w->DsInfo->IndexOf(".dat"));
+    w->lstSub->selectRow(0);
+    w->aShowFolder->trigger();
+    expectTooLong(farFolder);
+    w->aShowNotepad->trigger();
+    expectTooLong(farFolder + "/x.dat");
+    QVERIFY(fx.Launcher.Calls.empty());
   }
 
   void aFileAtTheRootHasTheRootAsItsFolder() {
