@@ -319,6 +319,11 @@ Total size: %4$s</translation>
         <comment>65480</comment>
         <translation>Only the names were read, the sizes could not be: %s</translation>
     </message>
+    <message>
+        <source>%1$s 경로가 너무 길어서 다른 프로그램이 열 수 없습니다.</source>
+        <comment>65500</comment>
+        <translation>The path %1$s is too long for other programs to open.</translation>
+    </message>
 </context>
 <context>
     <name>extscan::ChartRows</name>
