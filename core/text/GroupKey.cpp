@@ -1,6 +1,7 @@
 #include "text/GroupKey.h"
 
 #include <unicode/uchar.h>
+#include <unicode/ustring.h>
 #include <unicode/unorm2.h>
 #include <unicode/utf16.h>
 
@@ -77,9 +78,26 @@ void AppendRunForm(const std::u16string& Run, std::string& Out, bool FoldCase) {
   if (FoldCase) {
     folded.clear();
     for (size_t i = 0; i < decomposed.size();) {
+      const size_t at = i;
       UChar32 c;
       U16_NEXT(decomposed.data(), i, decomposed.size(), c);
-      PushUtf16(folded, static_cast<char32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT)));
+      // What is left to decompose after NFD is a compatibility character (a
+      // ligature, a full-width or circled letter): it folds to one character
+      // of its own kind, never to the letters it stands for ("ﬁ" is not
+      // "fi"). Every other character folds fully ("ß" and "ẞ" to "ss").
+      if (u_getIntPropertyValue(c, UCHAR_DECOMPOSITION_TYPE) != U_DT_NONE) {
+        PushUtf16(folded, static_cast<char32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT)));
+        continue;
+      }
+      UChar full[8];  // a full folding is at most three characters
+      UErrorCode status = U_ZERO_ERROR;
+      const int32_t n = u_strFoldCase(full, 8, reinterpret_cast<const UChar*>(decomposed.data() + at),
+                                      static_cast<int32_t>(i - at), U_FOLD_CASE_DEFAULT, &status);
+      if (U_FAILURE(status) || n > 8) {
+        PushUtf16(folded, static_cast<char32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT)));
+        continue;
+      }
+      folded.append(reinterpret_cast<const char16_t*>(full), static_cast<size_t>(n));
     }
     // Folding can give a character that decomposes, or marks out of their
     // canonical order.

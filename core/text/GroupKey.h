@@ -8,16 +8,18 @@
 // joins two catalogues decide "same group" here and nowhere else.
 //
 // The rule works on a key's group form: each run of well-formed UTF-8 in
-// canonical decomposition (NFD), case-folded character by character
-// (Unicode's simple case folding, so "ẞ" joins "ß" but "ß" stays apart
-// from "ss", and a ligature stays itself), decomposed again; every byte that
-// is not well-formed UTF-8 kept exactly as it is. ASCII text is its own form
-// with its letters lowered. Keys are equal in the rule exactly when their
+// canonical decomposition (NFD), case-folded character by character with
+// Unicode's full case folding (".STRASSE" and ".straße" are one group, as
+// are ".ẞ" and ".ß"), except that a compatibility character (a ligature, a
+// full-width or circled letter) folds only to its own other case (".ﬁ" stays
+// apart from ".fi", ".ＴＸＴ" joins ".ｔｘｔ"), then decomposed again; every
+// byte that is not well-formed UTF-8 kept exactly as it is. ASCII text is its
+// own form with its letters lowered. Keys are one group exactly when their
 // group forms are equal byte for byte.
 //
 // Groups are ordered by the collation of their forms (the user's locale,
 // letter case ignored), and forms the collation calls equal (".txt" and
-// ".ｔｘｔ", ".ß" and ".ss") by their bytes: a total order in which the
+// ".ｔｘｔ", ".fi" and ".ﬁ") by their bytes: a total order in which the
 // keys of one group, and only those, compare equal.
 #pragma once
 

@@ -50,7 +50,9 @@ const TNamed kNames[] = {
     {"j.e\xcc\x81", 9},          // é decomposed
     {"k.\xc3\x89", 9},           // É
     {"l.ss", 10},
-    {"m.\xc3\x9f", 11},  // ß
+    {"m.\xc3\x9f", 10},  // ß, SS in capitals
+    {"v.STRASSE", 11},
+    {"w.stra\xc3\x9f" "e", 11},
     {"n.\xef\xac\x81", 12},  // the ligature fi
     {"o.fi", 13},
     {"p.\xd0\x94\xd0\x9e\xd0\x9a", 14},  // ДОК
@@ -164,7 +166,8 @@ TEST_F(ScanGroupsLibrary, LibraryAndFilterExportWorkOnTheRightGroups) {
         ".\xc3\x84\xc3\x96=Binary\r\n"  // ÄÖ, whichever the group's own key
         ".E\xcc\x81=Ignore\r\n"          // É decomposed, for the é group
         ".\xd0\xb4\xd0\xbe\xd0\xba=ASCII\r\n"  // док
-        ".ss=Binary\r\n");
+        ".ss=Binary\r\n"
+        ".fi=Ignore\r\n");
   TIniFile ini(settings);
   LoadExtLibrary(ds, ini);
 
@@ -175,8 +178,9 @@ TEST_F(ScanGroupsLibrary, LibraryAndFilterExportWorkOnTheRightGroups) {
   EXPECT_EQ(WordOf(ds, ".\xc3\xa4\xc3\xb6"), "Binary");
   EXPECT_EQ(WordOf(ds, ".\xc3\xa9"), "Ignore");
   EXPECT_EQ(WordOf(ds, ".\xd0\x94\xd0\x9e\xd0\x9a"), "ASCII");
-  EXPECT_EQ(WordOf(ds, ".ss"), "Binary");
-  EXPECT_EQ(WordOf(ds, ".\xc3\x9f"), "") << "sharp s is not ss";
+  EXPECT_EQ(WordOf(ds, ".\xc3\x9f"), "Binary") << "sharp s is ss";
+  EXPECT_EQ(WordOf(ds, ".fi"), "Ignore");
+  EXPECT_EQ(WordOf(ds, ".\xef\xac\x81"), "") << "the ligature is not fi";
 
   const TFilterLists lists = BuildFilterLists(ds);
   EXPECT_NE(lists.Ascii.find("*.txt;"), std::string::npos) << lists.Ascii;
@@ -184,7 +188,9 @@ TEST_F(ScanGroupsLibrary, LibraryAndFilterExportWorkOnTheRightGroups) {
   EXPECT_EQ(std::count(lists.Ascii.begin(), lists.Ascii.end(), ';'), 2) << lists.Ascii;
   const std::string doc = ds.Items(ds.IndexOf(".\xd0\xb4\xd0\xbe\xd0\xba"))->Ext;
   EXPECT_NE(lists.Ascii.find("*" + doc + ";"), std::string::npos);
-  EXPECT_EQ(lists.Binary.find("\xc3\x9f"), std::string::npos) << lists.Binary;
+  EXPECT_NE(lists.Ignore.find("*.fi;"), std::string::npos) << lists.Ignore;
+  EXPECT_EQ(lists.Ignore.find("\xef\xac\x81"), std::string::npos) << lists.Ignore;
+  EXPECT_EQ(std::count(lists.Ignore.begin(), lists.Ignore.end(), ';'), 2) << lists.Ignore;
 }
 
 // A word set on a group whose key differs in case or form from the stored
