@@ -4,14 +4,18 @@
 # the window and saves screenshots.
 #   bash tools/screenshot.sh [FOLDER] [OUT.png]
 # Defaults: /usr/share/doc and build/screenshots/window.png; the progress
-# dialog goes to the same folder as progress.png.
+# dialog goes to the same folder as progress.png (progress-en.png for
+# English). The window is Korean unless EXTSCAN_LANG says otherwise:
+#   EXTSCAN_LANG=en bash tools/screenshot.sh /usr/share/doc build/screenshots/window-en.png
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 folder="${1:-/usr/share/doc}"
 out="${2:-$root/build/screenshots/window.png}"
 build="${BUILD_DIR:-$root/build}"
 mkdir -p "$(dirname "$out")"
+export EXTSCAN_LANG="${EXTSCAN_LANG:-ko}"
 progress="$(dirname "$out")/progress.png"
+[ "$EXTSCAN_LANG" = ko ] || progress="$(dirname "$out")/progress-$EXTSCAN_LANG.png"
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEXTSCAN_BUILD_UI=ON >/dev/null

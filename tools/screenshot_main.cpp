@@ -27,6 +27,7 @@
 #include "platform/GioLauncher.h"
 #include "platform/QtPlatformServices.h"
 #include "report/xlsx/XlsxWorkbook.h"
+#include "text/Translations.h"
 #include "window/analysis.h"
 
 namespace {
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s FOLDER OUT.png [PROGRESS.png]\n", argv[0]);
     return 2;
   }
+  // The language as the program chooses it (EXTSCAN_LANG, the locale).
+  extscan::UseLanguage(extscan::LanguageFromEnvironment("").Language);
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const QString out = QString::fromLocal8Bit(argv[2]);
   const QString progressOut = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();

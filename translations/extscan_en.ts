@@ -111,7 +111,7 @@
     <message>
         <source>읽을 수 없는 폴더: %8.0n개</source>
         <comment>65332</comment>
-        <translation>Unreadable folders: %8.0n</translation>
+        <translation>Unreadable folders: %.0n</translation>
     </message>
     <message>
         <source>다음 폴더는 읽을 수 없어 그 안의 파일이 결과에 없습니다.</source>
@@ -230,8 +230,8 @@
 총 파일의 사이즈: %4$s</source>
         <comment>65284</comment>
         <translation>Folder: %1$s<byte value="xd"/>
-Extensions: %2$8.0n<byte value="xd"/>
-Files: %3$8.0n<byte value="xd"/>
+Extensions: %2$.0n<byte value="xd"/>
+Files: %3$.0n<byte value="xd"/>
 Total size: %4$s</translation>
     </message>
     <message>

@@ -80,6 +80,41 @@ void TPanel::Arrange() {
   }
   for (int i = 0; i < n; ++i)
     if (children_[i].Child) children_[i].Child->setGeometry(rects[i]);
+
+  // The narrowest width at which a widened control still ends inside the
+  // panel's frame and before the
+  // right-anchored controls of its row (with their design gap, up to 6).
+  // A right-anchored control's place depends on the width, the others' not.
+  int needed = 0;
+  const auto rightOf = [this](int i) { return design_.width() - children_[i].Design.right() - 1; };
+  for (int i = 0; i < n; ++i) {
+    if (!children_[i].Child || !children_[i].Child->isVisibleTo(this)) continue;
+    const bool anchoredRight = children_[i].Anchors & Qt::RightEdge;
+    const bool anchoredLeft = children_[i].Anchors & Qt::LeftEdge;
+    const int keep = std::min(rightOf(i), frameWidth());
+    if (!anchoredRight) needed = std::max(needed, rects[i].right() + 1 + keep);
+    if (!anchoredRight || anchoredLeft) continue;
+    // rects[i] is at the current width; its left edge at width W is
+    // rects[i].left() + (W - width()).
+    needed = std::max(needed, rects[i].width() + keep);
+    for (int j = 0; j < n; ++j) {
+      if (j == i || (children_[j].Anchors & Qt::RightEdge) || !sameRow(i, j) ||
+          children_[j].Design.left() >= children_[i].Design.left() || !children_[j].Child ||
+          !children_[j].Child->isVisibleTo(this))
+        continue;
+      const int gap = std::min(children_[i].Design.left() - children_[j].Design.right() - 1, 6);
+      needed =
+          std::max(needed, rects[j].right() + 1 + std::max(gap, 0) - rects[i].left() + width());
+    }
+  }
+  if (needed != needed_) {
+    needed_ = needed;
+    updateGeometry();
+  }
+}
+
+QSize TPanel::sizeHint() const {
+  return QSize(std::max(design_.width(), needed_), design_.height());
 }
 
 void TPanel::resizeEvent(QResizeEvent* event) {

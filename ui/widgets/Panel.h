@@ -3,8 +3,11 @@
 // is resized, the others keep their place.
 //
 // The pixel layout was made for an 8-point UI font. With the desktop's own,
-// often larger, font a button or check box whose caption would be cut off is
-// widened to fit it, and the controls after it in the same row move along.
+// often larger, font (or a longer translation) a button or check box whose
+// caption would be cut off is widened to fit it, and the controls after it in
+// the same row move along. The panel then asks for the width that keeps every
+// control inside it and clear of the right-anchored ones (sizeHint); it can
+// still be made narrower.
 #pragma once
 
 #include <QFrame>
@@ -23,6 +26,9 @@ class TPanel : public QFrame {
   void Place(QWidget* child, int x, int y, int width, int height,
              Qt::Edges anchors = Qt::LeftEdge | Qt::TopEdge);
 
+  // The design size, widened to what the captions need.
+  QSize sizeHint() const override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
@@ -37,6 +43,7 @@ class TPanel : public QFrame {
 
   QSize design_;
   QList<TAnchored> children_;
+  int needed_ = 0;  // the narrowest width at which nothing is cut
 };
 
 // Where a window of the given frame size goes when it should stand at wanted:

@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "models/ListModels.h"
 #include "platform/AppInfo.h"
 #include "text/Strings.h"
@@ -97,6 +99,12 @@ void SetUpSorting(QTableView* list) {
   QHeaderView* columns = list->horizontalHeader();
   columns->setSectionsClickable(true);
   columns->setSortIndicatorShown(true);
+}
+
+// 100 pixels, or what the header's caption needs with the sort indicator
+// (any column can carry it), so that no header is cut.
+int ColumnWidth(const QTableView* list, int column) {
+  return std::max(100, list->horizontalHeader()->sectionSizeHint(column));
 }
 
 // What a screen reader says for a field or a list.
@@ -254,17 +262,18 @@ void TExtViewForm::BuildControls() {
   lstExt->setObjectName(QStringLiteral("lstExt"));
   SetUpList(lstExt, extModel_, QAbstractItemView::ExtendedSelection);
   Describe(lstExt, res::SExtListName, res::SExtListDescription);
+  SetUpSorting(lstExt);
   for (int column = 0; column < TExtListModel::ColumnCount; ++column) {
     lstExt->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Interactive);
-    lstExt->horizontalHeader()->resizeSection(column, 100);
+    lstExt->horizontalHeader()->resizeSection(column, ColumnWidth(lstExt, column));
   }
   lstExt->setItemDelegateForColumn(TExtListModel::ColShare, new TShareBarDelegate(lstExt));
-  SetUpSorting(lstExt);
   auto* extLayout = new QVBoxLayout(Panel6);
   extLayout->setContentsMargins(0, 0, 0, 0);
   extLayout->addWidget(lstExt);
   Panel7 = new TPanel(QStringLiteral("Panel7"), QSize(kButtonColumnWidth, middleHeight));
-  Panel7->setFixedWidth(kButtonColumnWidth);
+  // As wide as the design, or as the widest caption needs.
+  Panel7->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   struct TColumnButton {
     QPushButton** Field;
     const char* Name;
@@ -302,15 +311,16 @@ void TExtViewForm::BuildControls() {
   lstSub->horizontalHeader()->setSectionResizeMode(TFileListModel::ColFullPath,
                                                    QHeaderView::Stretch);
   lstSub->horizontalHeader()->setSectionResizeMode(TFileListModel::ColSize, QHeaderView::Fixed);
-  lstSub->horizontalHeader()->resizeSection(TFileListModel::ColSize, 100);
   SetUpSorting(lstSub);
+  lstSub->horizontalHeader()->resizeSection(TFileListModel::ColSize,
+                                            ColumnWidth(lstSub, TFileListModel::ColSize));
   // The group's own order until the user picks another: no indicator.
   lstSub->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   auto* subLayout = new QVBoxLayout(Panel4);
   subLayout->setContentsMargins(0, 0, 0, 0);
   subLayout->addWidget(lstSub);
   Panel5 = new TPanel(QStringLiteral("Panel5"), QSize(kButtonColumnWidth, kPanel3Height));
-  Panel5->setFixedWidth(kButtonColumnWidth);
+  Panel5->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   for (const TColumnButton& b :
        {TColumnButton{&Button2, "Button2", aShowNotepad, 14, 4},
         TColumnButton{&btnLinkOpen, "btnLinkOpen", aShowLink, 14, 32},
@@ -371,6 +381,12 @@ void TExtViewForm::BuildControls() {
   for (size_t i = 1; i < std::size(order); ++i)
     setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
   txtFolder->setFocus();
+  // Wider where a larger font or a longer translation needs it, so that no
+  // caption of the top row is cut.
+  if (Panel1->sizeHint().width() > width()) {
+    resize(Panel1->sizeHint().width(), height());
+    PlaceOnScreen({kLeft, kTop});
+  }
 }
 
 void TExtViewForm::PlaceOnScreen(QPoint wanted) {

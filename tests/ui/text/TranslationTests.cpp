@@ -307,12 +307,11 @@ class TestTranslations : public QObject {
              "대상폴더: /data\r\n총 확장자 갯수:       12개\r\n총 파일의 갯수: 1,234,567개\r\n"
              "총 파일의 사이즈: 1.2 GB"),
          QStringLiteral(
-             "Folder: /data\r\nExtensions:       12\r\nFiles: 1,234,567\r\nTotal size: 1.2 GB")},
+             "Folder: /data\r\nExtensions: 12\r\nFiles: 1,234,567\r\nTotal size: 1.2 GB")},
         {"elapsed", [&] { return FormatText(LoadStr(res::SElapsed), {int64_t{1500}}); },
          QStringLiteral("소요시간은 1500 ms 입니다"), QStringLiteral("Time taken: 1500 ms")},
         {"unreadable line", [&] { return FormatText(LoadStr(res::SUnreadableFolders), {3.0}); },
-         QStringLiteral("읽을 수 없는 폴더:        3개"),
-         QStringLiteral("Unreadable folders:        3")},
+         QStringLiteral("읽을 수 없는 폴더:        3개"), QStringLiteral("Unreadable folders: 3")},
         {"first of the unreadable",
          [&] {
            return FormatText(LoadStr(res::SUnreadableListFirst),

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
 #include "text/Strings.h"
@@ -265,10 +267,15 @@ class TestWindow : public QObject {
       QCOMPARE(c.List->palette().color(QPalette::Inactive, QPalette::Highlight),
                c.List->palette().color(QPalette::Active, QPalette::Highlight));
     }
-    for (int i = 0; i < 5; ++i) QCOMPARE(w->lstExt->horizontalHeader()->sectionSize(i), 100);
+    // 100 pixels each, or what the header needs with the sort indicator.
+    for (QTableView* list : {w->lstExt, w->lstSub}) {
+      const QHeaderView* header = list->horizontalHeader();
+      for (int i = list == w->lstSub ? 1 : 0; i < header->count(); ++i)
+        QCOMPARE(header->sectionSize(i), std::max(100, header->sectionSizeHint(i)));
+    }
+    QCOMPARE(w->lstExt->horizontalHeader()->sectionSize(TExtListModel::ColFileType), 100);
     // The five columns fit the list without scrolling at the window's size.
     QVERIFY(w->lstExt->horizontalHeader()->length() <= w->lstExt->viewport()->width());
-    QCOMPARE(w->lstSub->horizontalHeader()->sectionSize(1), 100);
     QCOMPARE(w->lstSub->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
     const auto align = [](QAbstractItemModel* m, int section) {
       return Qt::Alignment(m->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
