@@ -108,6 +108,8 @@ bool FindInArea(const TElfReader& elf, const TNoteArea& area, uint32_t (&desc)[4
     const uint64_t nameAt = pos + 12;
     if (nameSize > size - nameAt) return false;
     const uint64_t descAt = AlignUp(nameAt + nameSize, align);
+    // The name's padding may end past the area: then there is no descriptor
+    // (and size - descAt would wrap around).
     if (descAt > size || descSize > size - descAt) return false;
     if (nameSize == sizeof(kVersionNoteName) && type == kVersionNoteType && descSize == 16 &&
         std::memcmp(&bytes[nameAt], kVersionNoteName, sizeof(kVersionNoteName)) == 0) {
@@ -131,7 +133,8 @@ bool FindInArea(const TElfReader& elf, const TNoteArea& area, uint32_t (&desc)[4
 // The note areas named by one header table: the sections of type SHT_NOTE,
 // or the segments of type PT_NOTE. The table is read in one go. False when
 // the table is declared but does not lie whole within the file (a truncated
-// or damaged file).
+// or damaged file): every entry at its declared size, the last one's tail
+// past the fields read included.
 bool NoteAreas(const TElfReader& elf, bool is64, bool sections, uint64_t tableAt,
                uint64_t entrySize, uint64_t count, std::vector<TNoteArea>& areas) {
   if (tableAt == 0 || count == 0) return true;  // no such table

@@ -438,6 +438,69 @@ TEST_F(FileVersionTest, NoteAreaEndingShortOfItsAlignmentIsNotReadPast) {
   }
 }
 
+// A note whose descriptor would begin past the end of its area: an 8-aligned
+// area of 20 bytes holds our note's sizes, type and name, and its descriptor
+// would begin at 24. The 16 bytes after the area are version words; they are
+// not the note's. (Without the bound the reader took its numbers from past
+// the area's buffer: a heap over-read, which the sanitizer build reports.)
+TEST_F(FileVersionTest, ADescriptorPastItsAreaGivesNoVersion) {
+  const uint64_t areaAt = 64 + 56;
+  for (const uint64_t areaSize : {20u, 21u, 23u}) {
+    SCOPED_TRACE(areaSize);
+    TBytes file = ElfHeader(64, 1, 0, 0);
+    file.resize(areaAt, 0);
+    PutSegment(file, 64, areaAt, areaSize, 8);
+    const TBytes head = {8, 0, 0, 0, 16, 0, 0, 0};
+    file.insert(file.end(), head.begin(), head.end());
+    PutWord(file, file.size(), extscan::kVersionNoteType, 4, false);
+    file.insert(file.end(), kVersionNoteName, kVersionNoteName + sizeof(kVersionNoteName));
+    file.resize(areaAt + 24, 0);
+    for (const uint32_t word : {1u, 2u, 3u, 4u}) PutWord(file, file.size(), word, 4, false);
+    const TCountedBytes bytes(file);
+    uint32_t desc[4] = {};
+    EXPECT_FALSE(extscan::ReadVersionNote(bytes, desc));
+    ExpectNone(Read(Put("desc-past-area.elf", file)), "descriptor past its area");
+    // The same note with its area covering the descriptor: found.
+    PutSegment(file, 64, areaAt, 40, 8);
+    ExpectVersion(Read(Put("desc-in-area.elf", file)), 1, 2, 3, 4, "descriptor in its area");
+  }
+}
+
+// Header entries larger than the fields read from them (a larger e_phentsize
+// or e_shentsize is allowed): the table lies whole in the file only with
+// every entry's full size, the last one's tail included. A file cut inside
+// that tail is truncated and gives no version, although every field read
+// would still be there.
+TEST_F(FileVersionTest, AFileCutInTheLastHeaderEntrysTailGivesNoVersion) {
+  const TBytes note = OurNote(kShapes[0]);
+  for (const bool sections : {false, true}) {
+    SCOPED_TRACE(sections ? "section headers of 72 bytes" : "program headers of 64 bytes");
+    // Header, the note, then the table: one PT_NOTE segment, or a null
+    // section and a SHT_NOTE section.
+    const uint64_t noteAt = 64;
+    const uint64_t tableAt = (noteAt + note.size() + 7) / 8 * 8;
+    const uint64_t entry = sections ? 72 : 64, count = sections ? 2 : 1;
+    TBytes file = sections ? ElfHeader(0, 0, tableAt, count) : ElfHeader(tableAt, count, 0, 0);
+    PutWord(file, sections ? 58 : 54, entry, 2, false);
+    file.insert(file.end(), note.begin(), note.end());
+    file.resize(tableAt + count * entry, 0);
+    const uint64_t last = tableAt + (count - 1) * entry;
+    if (sections)
+      PutSection(file, last, noteAt, note.size(), 4);
+    else
+      PutSegment(file, last, noteAt, note.size(), 4);
+    ExpectVersion(Read(Put("whole.elf", file)), 3, 14, 159, 26535, "the whole file");
+    const uint64_t used = sections ? 64 : 56;
+    for (uint64_t cut = last + used; cut < file.size(); ++cut) {
+      const TBytes shorter(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
+      const TCountedBytes bytes(shorter);
+      uint32_t desc[4] = {};
+      EXPECT_FALSE(extscan::ReadVersionNote(bytes, desc)) << cut << " bytes";
+      ExpectNone(Read(Put("cut-in-tail.elf", shorter)), std::to_string(cut) + " bytes");
+    }
+  }
+}
+
 // Many headers naming one note area, or overlapping ones: each table is read
 // once and the areas walked add up to no more than the file, so the work
 // grows with the file's size, not with headers times area size.
