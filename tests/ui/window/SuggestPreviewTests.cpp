@@ -169,6 +169,31 @@ class TestSuggestPreview : public QObject {
     QCOMPARE(t.Library(), QStringList({".log=Binary", ".bin=Binary", ".zip=Binary", ".txt=ASCII"}));
   }
 
+  // Sorted by the suggestion, the preview shows .txt (ASCII) before .bin and
+  // .zip; the words still go to the rows in the order they came in, the
+  // list's, so the library gets its new keys in that order.
+  void aSortedPreviewAppliesInTheOrderTheRowsCameIn() {
+    TWindow t;
+    QStringList shown;
+    std::vector<std::string> order;
+    t.onPreview = [&](TSuggestDialog& dialog) {
+      dialog.lstSuggest->sortByColumn(TSuggestListModel::ColSuggested, Qt::AscendingOrder);
+      shown = Exts(dialog);
+      for (const TGroupWord& word : dialog.TickedWords())
+        order.push_back(t.w->DsInfo->Items(word.Group)->Ext);
+      return true;
+    };
+    t.Run();
+    QStringList changed;
+    connect(t.w->ExtModel(), &QAbstractItemModel::dataChanged, this,
+            [&](const QModelIndex& from) { changed << Cell(t.w->ExtModel(), from.row(), 0); });
+    t.w->aSuggestTypes->trigger();
+    QCOMPARE(shown, QStringList({".emp", ".txt", ".bin", ".zip", ".dat"}));
+    QCOMPARE(order, std::vector<std::string>({".bin", ".txt", ".zip"}));
+    QCOMPARE(changed, QStringList({".bin", ".txt", ".zip"}));
+    QCOMPARE(t.Library(), QStringList({".log=Binary", ".bin=Binary", ".txt=ASCII", ".zip=Binary"}));
+  }
+
   void aTickedRowWithAWordIsOverwrittenWhenTheUserAsks() {
     TWindow t;
     t.onPreview = [&](TSuggestDialog& dialog) {
