@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   extscan::TQtMessageBoxes messages;
   extscan::TQtFolderPicker folderPicker;
   extscan::TQtSaveDialog saveDialog;
+  extscan::TQtOpenDialog openDialog;
   extscan::TGioProgramLauncher launcher;
   extscan::TSteadyClock clock;
   extscan::TQtClipboard clipboard;
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
   environment.Messages = &messages;
   environment.FolderPicker = &folderPicker;
   environment.SaveDialog = &saveDialog;
+  environment.OpenDialog = &openDialog;
   environment.Launcher = &launcher;
   environment.Clock = &clock;
   environment.Clipboard = &clipboard;

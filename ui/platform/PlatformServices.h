@@ -61,6 +61,22 @@ class ISaveDialog {
   virtual std::optional<QString> GetSaveFileName(QWidget* parent, const QString& fileName) = 0;
 };
 
+// What the open-file dialog asks for: its caption, the folder it starts in
+// (empty: the user's home folder) and its name filters, the first chosen at
+// the start ("Scans (*.json *.gz)", "All files (*)").
+struct TOpenRequest {
+  QString Caption;
+  QString StartFolder;
+  QStringList Filters;
+};
+
+// The open-file dialog: one existing file, or nothing when cancelled.
+class IOpenDialog {
+ public:
+  virtual ~IOpenDialog() = default;
+  virtual std::optional<QString> GetOpenFileName(QWidget* parent, const TOpenRequest& request) = 0;
+};
+
 // Which program a hand-off goes to.
 enum class TProgramRole {
   TextEditor,   // the desktop's plain-text editor, for any file

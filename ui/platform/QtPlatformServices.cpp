@@ -74,6 +74,20 @@ std::optional<QString> TQtSaveDialog::GetSaveFileName(QWidget* parent, const QSt
   return files.first();
 }
 
+std::optional<QString> TQtOpenDialog::GetOpenFileName(QWidget* parent,
+                                                      const TOpenRequest& request) {
+  const QString start = request.StartFolder.isEmpty() ? QDir::homePath() : request.StartFolder;
+  QFileDialog dialog(parent, request.Caption, start);
+  dialog.setObjectName(QStringLiteral("OpenDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (!request.Filters.isEmpty()) dialog.setNameFilters(request.Filters);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+  return files.first();
+}
+
 void TQtClipboard::SetText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 void TQtListDialog::ShowList(QWidget* parent, const TListRequest& request) {
   TListDialog dialog(request, parent);

@@ -23,6 +23,12 @@ class TQtSaveDialog : public ISaveDialog {
   std::optional<QString> GetSaveFileName(QWidget* parent, const QString& fileName) override;
 };
 
+// Qt's file dialog for one existing file.
+class TQtOpenDialog : public IOpenDialog {
+ public:
+  std::optional<QString> GetOpenFileName(QWidget* parent, const TOpenRequest& request) override;
+};
+
 // The application's clipboard (the desktop's, where the platform has one).
 class TQtClipboard : public IClipboard {
  public:

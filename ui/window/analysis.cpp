@@ -54,6 +54,10 @@ TExtViewForm::TExtViewForm(TFormEnvironment environment, QWidget* parent)
     ownListDialog_ = std::make_unique<TQtListDialog>();
     env_.ListDialog = ownListDialog_.get();
   }
+  if (!env_.OpenDialog) {
+    ownOpenDialog_ = std::make_unique<TQtOpenDialog>();
+    env_.OpenDialog = ownOpenDialog_.get();
+  }
   if (!env_.Scan) {
     env_.Scan = [](THDsInfo& catalogue, const std::string& folder, const TScanOptions& options) {
       catalogue.Scan(folder, options);

@@ -70,6 +70,8 @@ struct TFormEnvironment {
   IMessageBoxes* Messages = nullptr;
   IFolderPicker* FolderPicker = nullptr;
   ISaveDialog* SaveDialog = nullptr;
+  // Asks for a file to read (a saved scan); null: Qt's file dialog.
+  IOpenDialog* OpenDialog = nullptr;
   IProgramLauncher* Launcher = nullptr;
   IClock* Clock = nullptr;
   // Where the copy commands put their text; the application's clipboard
@@ -348,6 +350,7 @@ class TExtViewForm : public QWidget {
   // folders, -1 for none.
   int unreadableLine_ = -1;
   std::unique_ptr<IListDialog> ownListDialog_;  // when the environment has none
+  std::unique_ptr<IOpenDialog> ownOpenDialog_;  // likewise
   bool deferErrors_ = false;
   std::exception_ptr deferredError_;
   std::string folderBytes_;

@@ -187,6 +187,43 @@ class TestServices : public QObject {
     QCOMPARE(QFileInfo(*result), QFileInfo(dir.filePath("chosen")));
   }
 
+  // The open dialog: one existing file, with the caption, start folder and
+  // filters asked for; a cancel gives nothing.
+  void openDialogCancel() {
+    QTemporaryDir dir;
+    TQtOpenDialog open;
+    const TOpenRequest request{
+        QStringLiteral("Compare with Scan"),
+        dir.path(),
+        {QStringLiteral("Scans (*.json *.gz)"), QStringLiteral("All files (*)")}};
+    // What the dialog showed, checked once it is closed (a failed check
+    // inside would leave it open).
+    bool shown = false;
+    QString title, folder;
+    QStringList filters;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QFileDialog::AcceptMode accept = QFileDialog::AcceptSave;
+    OnNextModal([&](QWidget* modal) {
+      if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        shown = true;
+        title = dialog->windowTitle();
+        mode = dialog->fileMode();
+        accept = dialog->acceptMode();
+        filters = dialog->nameFilters();
+        folder = dialog->directory().path();
+      }
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    });
+    const std::optional<QString> chosen = open.GetOpenFileName(nullptr, request);
+    QVERIFY(shown);
+    QVERIFY(!chosen);
+    QCOMPARE(title, request.Caption);
+    QCOMPARE(mode, QFileDialog::ExistingFile);
+    QCOMPARE(accept, QFileDialog::AcceptOpen);
+    QCOMPARE(filters, request.Filters);
+    QCOMPARE(QFileInfo(folder), QFileInfo(dir.path()));
+  }
+
   void steadyClockMoves() {
     TSteadyClock clock;
     const uint32_t a = clock.TickCount();

@@ -83,6 +83,19 @@ class TScriptedSaveDialog : public ISaveDialog {
   QStringList Requests;
 };
 
+// Answers the open-file dialog as scripted and records every request.
+class TScriptedOpenDialog : public IOpenDialog {
+ public:
+  std::optional<QString> GetOpenFileName(QWidget*, const TOpenRequest& request) override {
+    Requests.append(request);
+    if (OnShow) OnShow();
+    return Answer;
+  }
+  std::optional<QString> Answer;  // nullopt: the user cancels
+  std::function<void()> OnShow;   // runs while the dialog is up
+  QList<TOpenRequest> Requests;
+};
+
 // Records every hand-off; a role can be made to have no program, or one that
 // fails to start.
 class TRecordingLauncher : public IProgramLauncher {
@@ -250,6 +263,7 @@ class TWindowFixture {
     env.Messages = &Messages;
     env.FolderPicker = &Picker;
     env.SaveDialog = &SaveDialog;
+    env.OpenDialog = &OpenDialog;
     env.Launcher = &Launcher;
     env.Clock = &Clock;
     env.Clipboard = &Clipboard;
@@ -274,6 +288,7 @@ class TWindowFixture {
   TRecordingMessages Messages;
   TScriptedFolderPicker Picker;
   TScriptedSaveDialog SaveDialog;
+  TScriptedOpenDialog OpenDialog;
   TRecordingLauncher Launcher;
   TScriptedClock Clock;
   TRecordingClipboard Clipboard;
