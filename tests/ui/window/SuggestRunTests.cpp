@@ -25,6 +25,7 @@
 #include "model/ListOrder.h"
 #include "models/ListModels.h"
 #include "models/SuggestModel.h"
+#include "common/DeepFolder.h"
 #include "ui/support/Fakes.h"
 #include "ui/support/ListHelpers.h"
 #include "ui/support/MenuHelpers.h"
@@ -263,6 +264,25 @@ class TestSuggestRun : public QObject {
     w->aFindExt->trigger();
     w->aSuggestTypes->trigger();
     QCOMPARE(reason, "1 text, 1 binary: " + fx.Root() + "/b\\xFF\\n.dat");
+  }
+
+  // Files whose paths are longer than the kernel takes in one call are read
+  // like any other (they were all unreadable), the binary one named.
+  void samplesDeeperThanThePathLimitAreRead() {
+    TWindowFixture fx;
+    const std::map<std::string, std::string> files = {
+        {"a.far", kText.toStdString()}, {"b.far", kBinary.toStdString()}};
+    const std::string deep = MakeDeepFolder(QFile::encodeName(fx.Root()).toStdString(), 4200, files);
+    QString reason;
+    fx.SuggestPreview = [&](TSuggestDialog& dialog) {
+      reason = Cell(dialog.Model(), 0, TSuggestListModel::ColReason);
+      return false;
+    };
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    w->aSuggestTypes->trigger();
+    QCOMPARE(reason, "1 text, 1 binary: " + QString::fromStdString(deep) + "/b.far");
   }
 };
 
