@@ -3,9 +3,10 @@
 // side in every iteration and reports the ratio, since bare times on a shared
 // machine say little:
 //
-// - AutoSave: 2,000 WriteString calls, one complete write each (as the
-//   classification's auto-save makes them), with the flush deferred to one
-//   Sync() at the end, against a naive loop that per row reads the file,
+// - AutoSave: 2,000 WriteString calls, gathered (the first one written, the
+//   rest stored in one go at the end, as the classification's auto-save makes
+//   them), or one complete write each with the flush deferred to one Sync()
+//   at the end, or durable each, against a naive loop that per row reads the file,
 //   replaces the line, writes a temp file, flushes it to disk and renames it
 //   over the original. Counter naive_per_ini: how many times faster.
 // - SaveAll: one WriteStrings of 2,000 keys against one WriteString (the
@@ -117,7 +118,9 @@ void NaiveWrite(const std::string& path, const std::string& section, const std::
 }
 
 void AutoSave(benchmark::State& state) {
-  const bool deferred = state.range(0) != 0;
+  // 0: every write durable; 1: the flush deferred to Sync(); 2: the writes
+  // gathered (GatherWrites), as the classification makes them.
+  const int64_t mode = state.range(0);
   TScratch scratch;
   const std::string text = SettingsText();
   const KV rows = Rows();
@@ -126,7 +129,8 @@ void AutoSave(benchmark::State& state) {
     std::string path = scratch.File(text);
     Clock::time_point start = Clock::now();
     extscan::TIniFile ini(path);
-    ini.SetDeferSync(deferred);
+    ini.SetDeferSync(mode != 0);
+    if (mode == 2) ini.GatherWrites();
     for (const auto& [key, value] : rows) ini.WriteString("EXTLIB", key, value);
     ini.Sync();
     double iniSeconds = Seconds(start);
@@ -143,7 +147,8 @@ void AutoSave(benchmark::State& state) {
   state.counters["naive_per_ini"] = naiveTotal / iniTotal;
 }
 BENCHMARK(AutoSave)
-    ->ArgName("deferred")
+    ->ArgName("mode")
+    ->Arg(2)
     ->Arg(1)
     ->Arg(0)
     ->UseManualTime()

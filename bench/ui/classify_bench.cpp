@@ -1,13 +1,15 @@
-// How long the classification and library commands take on a big library:
-// a catalogue of 2,000 extensions and a settings file whose "EXTLIB" section
-// holds 5,000 keys. Measured through the real window (offscreen):
-//  - select every row and press "Binary" with "AutoSave Lib" ticked (one
-//    complete write of the file per row), beside a peer measured in the same
-//    run: a plain loop that per row reads the file, replaces the key's line,
-//    writes a temporary file, flushes it and renames it over the original;
-//  - Load Ext Lib, Save Ext Lib and Export INI, each once per round.
+// How long classifying every row takes with "AutoSave Lib" ticked (each
+// row's key written in turn, one flush at the end) against the same
+// classification without it, side by side in one run through the real window
+// (offscreen), at catalogues of 2,000 to 100,000 extensions over a settings
+// file whose "EXTLIB" section holds twice as many keys (every second one an
+// extension of the catalogue, so that keys are both replaced and added).
+// Per size: the medians, their ratio, the time per row (linear: the same at
+// every size) and Load Ext Lib, Save Ext Lib and Export INI once per round.
+// After every auto-save the file must hold exactly what one batch write of
+// the same keys gives.
 //
-//   ui_classify_bench [EXTENSIONS] [LIBRARY_KEYS] [ROUNDS]   (2000 5000 3)
+//   ui_classify_bench [ROUNDS] [SIZES...]   (3; 2000 10000 50000 100000)
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -16,19 +18,16 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "BenchServices.h"
+#include "ini/IniFile.h"
 #include "model/HCoreClasses.h"
 #include "platform/PlatformServices.h"
 #include "window/analysis.h"
@@ -42,7 +41,7 @@ std::string ExtName(int i) {
 }
 
 // The settings file: GENERAL, then EXTLIB with `keys` keys, every second one
-// an extension of the catalogue (so both hits and misses are read).
+// an extension of the catalogue, then another section.
 std::string LibraryFile(int keys) {
   std::string text = "[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=1\r\n[EXTLIB]\r\n";
   for (int k = 0; k < keys; ++k)
@@ -62,33 +61,12 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-// The peer: one naive durable rewrite of the whole file per key.
-double NaiveLoop(const std::string& path, const std::vector<std::string>& keys) {
-  QElapsedTimer t;
-  t.start();
-  for (const std::string& key : keys) {
-    std::string text = ReadFile(path);
-    const std::string line = "\r\n" + key + "=";
-    size_t at = text.find(line);
-    if (at != std::string::npos) {
-      const size_t end = text.find("\r\n", at + line.size());
-      text.replace(at + 2, end - at - 2, key + "=Binary");
-    } else {
-      const size_t other = text.find("[OTHER]");
-      text.insert(other, key + "=Binary\r\n");
-    }
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
-        ::fsync(fd) != 0) {
-      std::fprintf(stderr, "naive write failed\n");
-      std::exit(1);
-    }
-    ::close(fd);
-    ::rename(tmp.c_str(), path.c_str());
-  }
-  return t.nsecsElapsed() / 1e6;
-}
+double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+struct TSizeResult {
+  int Rows;
+  double Plain, AutoSave, Load, Save, Export;
+};
 
 }  // namespace
 
@@ -97,80 +75,107 @@ using extscan::bench::Median;
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int extensions = argc > 1 ? std::atoi(argv[1]) : 2000;
-  const int keys = argc > 2 ? std::atoi(argv[2]) : 5000;
-  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
-  if (extensions < 1 || keys < 2 * extensions) {
-    std::fprintf(stderr, "usage: %s [EXTENSIONS] [LIBRARY_KEYS >= 2*EXTENSIONS] [ROUNDS]\n",
-                 argv[0]);
-    return 2;
-  }
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  std::vector<int> sizes;
+  for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {2000, 10000, 50000, 100000};
+  for (const int n : sizes)
+    if (n < 1) {
+      std::fprintf(stderr, "usage: %s [ROUNDS] [SIZES...]\n", argv[0]);
+      return 2;
+    }
 
   QTemporaryDir dir;
   const std::string settings = QFile::encodeName(dir.filePath("extscan.ini")).toStdString();
-  const std::string peerFile = QFile::encodeName(dir.filePath("peer.ini")).toStdString();
-  extscan::bench::TBenchServices services;
-  services.Save.Path = dir.filePath("filter.ini");
-  extscan::TFormEnvironment env =
-      services.Environment(QFile::decodeName(QByteArray::fromStdString(settings)));
-  env.Scan = [&](THDsInfo& catalogue, const std::string&, const TScanOptions&) {
-    THScanDir* root = catalogue.Store().AddFolder("/synthetic");
-    for (int g = 0; g < extensions; ++g) {
-      auto group = std::make_unique<THExtInfo>();
-      group->Ext = ExtName(g);
-      group->Add(catalogue.Store().NewItem(root, "f" + group->Ext, 1));
-      catalogue.Add(group);
+  const std::string expectedFile = QFile::encodeName(dir.filePath("expected.ini")).toStdString();
+  std::vector<TSizeResult> results;
+  for (const int extensions : sizes) {
+    extscan::bench::TBenchServices services;
+    services.Save.Path = dir.filePath("filter.ini");
+    extscan::TFormEnvironment env =
+        services.Environment(QFile::decodeName(QByteArray::fromStdString(settings)));
+    env.Scan = [&](THDsInfo& catalogue, const std::string&, const TScanOptions&) {
+      THScanDir* root = catalogue.Store().AddFolder("/synthetic");
+      for (int g = 0; g < extensions; ++g) {
+        auto group = std::make_unique<THExtInfo>();
+        group->Ext = ExtName(g);
+        group->Add(catalogue.Store().NewItem(root, "f" + group->Ext, 1));
+        catalogue.Add(group);
+      }
+    };
+    std::vector<std::pair<std::string, std::string>> rowKeys;
+    for (int g = 0; g < extensions; ++g) rowKeys.emplace_back(ExtName(g), "Binary");
+
+    WriteFile(settings, LibraryFile(2 * extensions));
+    extscan::TExtViewForm window(env);
+    window.txtFolder->setText("/synthetic");
+    // Shown, as the user sees it: each changed row is a change of the view.
+    window.show();
+    QApplication::processEvents();
+    std::vector<double> plain, autoSave, load, saveLib, exportIni;
+    for (int round = 0; round < rounds; ++round) {
+      WriteFile(settings, LibraryFile(2 * extensions));
+      window.aFindExt->trigger();  // also stores the last folder
+      if (window.DsInfo->Count() != extensions) {
+        std::fprintf(stderr, "unexpected window state\n");
+        return 1;
+      }
+      window.lstExt->selectAll();
+      // The two classifications one after the other, the first one taking
+      // turns, each from rows of the other word.
+      for (int pass = 0; pass < 2; ++pass) {
+        const bool withAutoSave = (pass == 0) == (round % 2 == 0);
+        window.cbxLibAutoSave->setChecked(withAutoSave);  // writes AUTOSAVELIB
+        if (withAutoSave) WriteFile(expectedFile, ReadFile(settings));
+        QElapsedTimer t;
+        t.start();
+        (withAutoSave ? window.aSetBinary : window.aSetASCII)->trigger();
+        QApplication::processEvents();  // until the window shows the words
+        (withAutoSave ? autoSave : plain).push_back(Ms(t));
+        if (withAutoSave) {
+          extscan::TIniFile(expectedFile).WriteStrings("EXTLIB", rowKeys);
+          if (ReadFile(settings) != ReadFile(expectedFile)) {
+            std::fprintf(stderr, "the auto-save wrote another file than the batch write\n");
+            return 1;
+          }
+        }
+      }
+
+      QElapsedTimer t;
+      t.start();
+      window.aExtLibLoad->trigger();
+      load.push_back(Ms(t));
+      t.restart();
+      window.aExtLibSave->trigger();
+      saveLib.push_back(Ms(t));
+      t.restart();
+      window.aExportINI->trigger();
+      exportIni.push_back(Ms(t));
     }
-  };
-
-  std::vector<std::string> rowKeys;
-  for (int g = 0; g < extensions; ++g) rowKeys.push_back(ExtName(g));
-
-  WriteFile(settings, LibraryFile(keys));
-  extscan::TExtViewForm window(env);
-  window.txtFolder->setText("/synthetic");
-  std::vector<double> classify, naive, load, saveLib, exportIni;
-  for (int round = 0; round < rounds; ++round) {
-    WriteFile(settings, LibraryFile(keys));
-    window.aFindExt->trigger();  // also stores the last folder
-    WriteFile(peerFile, ReadFile(settings));
-    if (window.DsInfo->Count() != extensions || !window.cbxLibAutoSave->isChecked()) {
-      std::fprintf(stderr, "unexpected window state\n");
-      return 1;
-    }
-    QElapsedTimer t;
-    t.start();
-    window.aExtLibLoad->trigger();
-    load.push_back(t.nsecsElapsed() / 1e6);
-
-    window.lstExt->selectAll();
-    t.restart();
-    window.aSetBinary->trigger();
-    classify.push_back(t.nsecsElapsed() / 1e6);
-    naive.push_back(NaiveLoop(peerFile, rowKeys));
-    if (ReadFile(settings) != ReadFile(peerFile)) {
-      std::fprintf(stderr, "the window wrote another file than the peer\n");
-      return 1;
-    }
-
-    t.restart();
-    window.aExtLibSave->trigger();
-    saveLib.push_back(t.nsecsElapsed() / 1e6);
-    t.restart();
-    window.aExportINI->trigger();
-    exportIni.push_back(t.nsecsElapsed() / 1e6);
+    results.push_back({extensions, Median(plain), Median(autoSave), Median(load),
+                       Median(saveLib), Median(exportIni)});
   }
 
-  const double c = Median(classify), n = Median(naive);
-  std::printf("catalogue of %d extensions, library of %d keys; %d rounds, medians\n", extensions,
-              keys, rounds);
-  std::printf("select all + Binary, auto-save (one write per row): %8.1f ms\n", c);
-  std::printf("peer: naive read/replace/write/fsync/rename per row: %8.1f ms\n", n);
-  std::printf("ratio classify / naive peer = %.3f (%s)\n", c / n, c <= n ? "not slower" : "SLOWER");
-  std::printf("Load Ext Lib %.1f ms, Save Ext Lib %.1f ms, Export INI %.1f ms (%s)\n", Median(load),
-              Median(saveLib), Median(exportIni),
-              std::max({Median(load), Median(saveLib), Median(exportIni)}) < 200
-                  ? "each under 0.2 s"
-                  : "OVER 0.2 s");
+  std::printf("select all, then Binary: with \"AutoSave Lib\" and without; %d rounds, medians\n",
+              rounds);
+  std::printf("%8s %12s %12s %7s %12s %12s %10s %10s %10s\n", "rows", "plain ms", "autosave ms",
+              "ratio", "plain us/row", "auto us/row", "load ms", "save ms", "export ms");
+  double slowest = 0;
+  for (const TSizeResult& r : results) {
+    std::printf("%8d %12.1f %12.1f %7.3f %12.2f %12.2f %10.1f %10.1f %10.1f\n", r.Rows, r.Plain,
+                r.AutoSave, r.AutoSave / r.Plain, 1000 * r.Plain / r.Rows,
+                1000 * r.AutoSave / r.Rows, r.Load, r.Save, r.Export);
+    slowest = std::max({slowest, r.Load, r.Save, r.Export});
+  }
+  const TSizeResult& small = results.front();
+  const TSizeResult& big = results.back();
+  const double ratio = big.AutoSave / big.Plain;
+  // Linear: the time per row at the largest size over that at the smallest.
+  const double growth = (big.AutoSave / big.Rows) / (small.AutoSave / small.Rows);
+  std::printf("auto-save / plain at %d rows = %.3f (%s)\n", big.Rows, ratio,
+              ratio <= 1.5 ? "within 1.5" : "OVER 1.5");
+  std::printf("auto-save time per row at %d rows / at %d rows = %.3f (plain: %.3f)\n", big.Rows,
+              small.Rows, growth, (big.Plain / big.Rows) / (small.Plain / small.Rows));
+  std::printf("Load Ext Lib, Save Ext Lib, Export INI: slowest %.1f ms\n", slowest);
   return 0;
 }

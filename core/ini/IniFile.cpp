@@ -1,6 +1,8 @@
-// TIniFile on top of the text rules (IniText) and the safe file rewrite
-// (FileRewrite). Every call reads the whole file fresh; a write builds the
-// complete new content in memory from one parse and stores it in one go.
+// TIniFile on top of the text rules (IniText), the text's edits (IniIndex)
+// and the safe file rewrite (FileRewrite). Every call reads the whole file
+// fresh; a write builds the complete new content in memory from one parse and
+// stores it in one go. Gathered writes (GatherWrites) keep the text with its
+// index between writes and store it once, at Flush().
 #include "ini/IniFile.h"
 
 #include <string.h>
@@ -8,7 +10,7 @@
 #include <optional>
 
 #include "ini/FileRewrite.h"
-#include "ini/IniText.h"
+#include "ini/IniIndex.h"
 
 namespace extscan {
 
@@ -49,10 +51,27 @@ bool IniSectionReadsBack(std::string_view section) { return ini::SectionReadsBac
 
 bool IniValueReadsBack(std::string_view value) { return ini::ValueReadsBack(value); }
 
+struct TIniFile::TGathered {
+  std::string Written;                  // the file's bytes after the last write that reached it
+  std::unique_ptr<ini::TIniText> Text;  // those bytes and the writes since; none before the first
+  size_t Stored = 0;                    // how many of Text's writes are in the file
+};
+
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
+
+TIniFile::~TIniFile() {
+  try {
+    Flush();
+  } catch (...) {
+  }
+}
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view def) const {
+  if (HasPendingWrites()) {
+    std::optional<std::string_view> value = gathered_->Text->Find(section, key);
+    return std::string(value ? ini::CutValue(*value) : def);
+  }
   std::string text = LoadForReading(path_);
   std::optional<std::string_view> value = ini::FindValue(text, section, key);
   return std::string(value ? ini::CutValue(*value) : def);
@@ -78,14 +97,76 @@ std::vector<std::string> TIniFile::ReadSectionKeys(std::string_view section) con
 
 std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
     std::string_view section) const {
+  if (HasPendingWrites()) return ini::SectionValues(gathered_->Text->Text(), section);
   return ini::SectionValues(LoadForReading(path_), section);
 }
 
 template <typename Edit>
 void TIniFile::Rewrite(Edit&& edit) {
-  ini::RewriteFile(ini::Absolute(path_), edit, !deferSync_);
+  const bool durable = !deferSync_ && !gathered_;
+  ini::RewriteFile(ini::Absolute(path_), edit, durable);
   // A failed write changed nothing, so it leaves nothing to flush.
-  if (deferSync_) unsynced_ = true;
+  if (!durable) unsynced_ = true;
+}
+
+void TIniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+  if (!gathered_) {
+    Rewrite([&](std::string_view text) { return ini::WithKey(text, section, key, value); });
+    return;
+  }
+  TGathered& g = *gathered_;
+  if (g.Text) {
+    g.Text->Write(section, key, value);
+    return;
+  }
+  // The first write reaches the file; its text stays, with its index.
+  std::unique_ptr<ini::TIniText> text;
+  std::string written;
+  Rewrite([&](std::string_view old) {
+    text = std::make_unique<ini::TIniText>(std::string(old));
+    text->Write(section, key, value);
+    written = text->Text();
+    return written;
+  });
+  g.Stored = text->Writes();
+  g.Text = std::move(text);
+  g.Written = std::move(written);
+}
+
+void TIniFile::GatherWrites() {
+  if (!gathered_) gathered_ = std::make_unique<TGathered>();
+}
+
+bool TIniFile::HasPendingWrites() const {
+  return gathered_ && gathered_->Text && gathered_->Text->Writes() > gathered_->Stored;
+}
+
+void TIniFile::Flush() {
+  if (!HasPendingWrites()) return;
+  TGathered& g = *gathered_;
+  std::unique_ptr<ini::TIniText> fresh;
+  std::string written;
+  try {
+    Rewrite([&](std::string_view old) {
+      if (old == g.Written) {
+        written = g.Text->Text();
+      } else {
+        // Changed since the last write: the writes go into the file as it is.
+        fresh = std::make_unique<ini::TIniText>(std::string(old));
+        g.Text->Replay(*fresh, g.Stored);
+        written = fresh->Text();
+      }
+      return written;
+    });
+  } catch (...) {
+    g.Text.reset();
+    g.Written.clear();
+    g.Stored = 0;
+    throw;
+  }
+  if (fresh) g.Text = std::move(fresh);
+  g.Stored = g.Text->Writes();
+  g.Written = std::move(written);
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
@@ -93,7 +174,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     throw EIniLineBreakError(ini::Absolute(path_));
   if (!ini::KeyReadsBack(key) || !ini::SectionReadsBack(section))
     throw EIniKeyError(ini::Absolute(path_));
-  Rewrite([&](std::string_view text) { return ini::WithKey(text, section, key, value); });
+  Write(section, key, value);
 }
 
 void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
@@ -110,10 +191,15 @@ void TIniFile::WriteStrings(std::string_view section,
   bool readsBack = ini::SectionReadsBack(section);
   for (const auto& entry : values) readsBack = readsBack && ini::KeyReadsBack(entry.first);
   if (!readsBack) throw EIniKeyError(ini::Absolute(path_));
+  if (gathered_) {
+    for (const auto& [key, value] : values) Write(section, key, value);
+    return;
+  }
   Rewrite([&](std::string_view text) { return ini::WithKeys(text, section, values); });
 }
 
 void TIniFile::Sync() {
+  Flush();
   if (!unsynced_) return;
   ini::SyncFile(ini::Absolute(path_));
   unsynced_ = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -109,17 +110,44 @@ class TIniFile {
   // so far durable. Default false: every write is durable when it returns.
   // Turning it off does not flush what was written before; Sync() does.
   void SetDeferSync(bool defer) { deferSync_ = defer; }
-  // Flushes the file and its folder when a write skipped that; throws
-  // EIniWriteError when the flush fails.
+  // Flushes the file and its folder when a write skipped that (after Flush(),
+  // when writes are gathered); throws EIniWriteError when it fails.
   void Sync();
+
+  // For many writes in a row (one per classified row, say): from now on the
+  // first write reaches the file as any write does, so a file that cannot be
+  // written fails there, and each later one edits the file's text in memory,
+  // held as its lines with an index of its sections and keys, in time
+  // independent of the file's size, until Flush() stores them all in one
+  // replacement of the file. The bytes are those the writes one after the
+  // other would give. Reads see the gathered writes. The flush to disk is
+  // deferred as with SetDeferSync(true).
+  void GatherWrites();
+  // Whether written keys wait in memory for Flush().
+  bool HasPendingWrites() const;
+  // Stores the waiting writes in one replacement of the file, applied to the
+  // file as it is then (a change made by someone else since the last write is
+  // kept as a write in between would keep it); nothing when none wait. On
+  // failure the file is left as it was, the waiting writes are dropped (the
+  // next write reads the file afresh) and EIniWriteError is thrown.
+  void Flush();
+
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
+  // Writes still waiting are stored (Flush()), a failure unreported: call
+  // Flush() or Sync() to learn of one.
+  ~TIniFile();
 
  private:
   template <typename Edit>
   void Rewrite(Edit&& edit);
+  void Write(std::string_view section, std::string_view key, std::string_view value);
 
+  struct TGathered;
   std::string path_;
   bool deferSync_ = false;
   bool unsynced_ = false;  // a write skipped its flush since the last Sync()
+  std::unique_ptr<TGathered> gathered_;  // after GatherWrites()
 };
 
 }  // namespace extscan

@@ -1,11 +1,10 @@
 // Reading and editing INI text in memory. A line is a header ("[name]", any
 // text after the first "]" ignored), a key line ("name=value"), a comment
 // (";" or "#"), blank, or junk; lines before the first header belong to no
-// section. Edits splice the few changed lines into the untouched bytes.
+// section. Edits of the text are TIniText's (IniIndex).
 #include "ini/IniText.h"
 
 #include <charconv>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "text/AsciiCase.h"
@@ -14,51 +13,13 @@ namespace extscan::ini {
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr size_t kNone = std::string_view::npos;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Hash and equality of names that ignore ASCII letter case, for lookups by
-// view into the file's bytes without a lower-cased copy of each name.
-struct NoCaseHash {
-  size_t operator()(std::string_view s) const {
-    size_t h = 14695981039346656037ull;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211ull;
-    return h;
-  }
-};
-struct NoCaseEqual {
-  bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
-};
-template <typename Value>
-using NoCaseMap = std::unordered_map<std::string_view, Value, NoCaseHash, NoCaseEqual>;
 using NoCaseSet = std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual>;
-
-enum class Kind { kBlank, kOther, kHeader, kKey };
-
-struct Parsed {
-  Kind kind = Kind::kOther;
-  std::string_view name;   // section name for a header, key name for a key line
-  std::string_view value;  // key lines only, blanks trimmed
-};
-
-Parsed Classify(std::string_view content) {
-  std::string_view t = Trim(content);
-  if (t.empty()) return {Kind::kBlank, {}, {}};
-  if (t.front() == ';' || t.front() == '#') return {};
-  if (t.front() == '[') {
-    // "[name]" with blanks allowed around the name and the brackets; text
-    // after the "]" (often a comment) is not part of the name. A "[" line
-    // without a "]" is junk, not a header: it does not end the section.
-    size_t close = t.find(']');
-    if (close == kNone) return {};
-    return {Kind::kHeader, Trim(t.substr(1, close - 1)), {}};
-  }
-  size_t eq = t.find('=');
-  if (eq == kNone) return {};
-  return {Kind::kKey, Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
-}
+using Kind = LineKind;
+using Parsed = ParsedLine;
 
 struct Line {
   size_t begin;  // offset of the line in the text
@@ -73,7 +34,7 @@ class LineReader {
   bool Next(Line& line) {
     std::string_view content;
     if (!NextContent(line, content)) return false;
-    line.parsed = Classify(content);
+    line.parsed = ParseLine(content);
     return true;
   }
   // Only headers, for finding a section: other lines are not classified.
@@ -81,7 +42,7 @@ class LineReader {
     for (std::string_view content; NextContent(line, content);) {
       size_t first = content.find_first_not_of(" \t");
       if (first == kNone || content[first] != '[') continue;
-      line.parsed = Classify(content);
+      line.parsed = ParseLine(content);
       if (line.parsed.kind == Kind::kHeader) return true;
     }
     return false;
@@ -93,10 +54,7 @@ class LineReader {
     if (pos_ >= text_.size()) return false;
     size_t nl = text_.find('\n', pos_);
     size_t end = nl == kNone ? text_.size() : nl + 1;
-    content = text_.substr(pos_, end - pos_);
-    if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
-    if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
-    if (pos_ == 0 && content.substr(0, kBom.size()) == kBom) content.remove_prefix(kBom.size());
+    content = LineContent(text_.substr(pos_, end - pos_), pos_ == 0);
     line.begin = pos_;
     line.end = end;
     pos_ = end;
@@ -116,50 +74,42 @@ std::optional<size_t> FindBody(std::string_view text, std::string_view section) 
   return std::nullopt;
 }
 
-// What must follow the line that ends at this offset before another line can
-// be added after it: nothing, or the rest of a CR LF. Only the last line of a
-// text can lack its line break.
-std::string_view MissingEnding(std::string_view text, size_t lineEnd) {
-  if (lineEnd == 0 || text[lineEnd - 1] == '\n') return {};
-  return text[lineEnd - 1] == '\r' ? "\n" : "\r\n";
-}
-
-// Before a section added at the end: a text holding nothing but a BOM needs
-// no line break before the header.
-std::string_view EndingBeforeNewSection(std::string_view text) {
-  return text == kBom ? std::string_view{} : MissingEnding(text, text.size());
-}
-
-void AppendKeyLine(std::string& out, std::string_view key, std::string_view value) {
-  out.append(key).append("=").append(value).append("\r\n");
-}
-
-void AppendHeader(std::string& out, std::string_view section) {
-  out.append("[").append(section).append("]\r\n");
-}
-
-// Whether a line written for this key reads back as that key, so that a
-// later write of the same key finds it. Not so for a key holding "=", one
-// that starts with ";", "#" or "[", and the like.
-bool ReadsBackAsKey(std::string_view key, std::string_view value, std::string& scratch) {
-  scratch.clear();
-  AppendKeyLine(scratch, key, value);
-  Parsed p = Classify(Trim(std::string_view(scratch).substr(0, scratch.size() - 2)));
-  return p.kind == Kind::kKey && p.name == Trim(key);
-}
-
-std::string Sequentially(std::string_view text, std::string_view section, const KeyValues& values) {
-  std::string out(text);
-  for (const auto& [key, value] : values) out = WithKey(out, section, key, value);
-  return out;
-}
-
 }  // namespace
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
+}
+
+ParsedLine ParseLine(std::string_view content) {
+  std::string_view t = Trim(content);
+  if (t.empty()) return {LineKind::kBlank, {}, {}};
+  if (t.front() == ';' || t.front() == '#') return {};
+  if (t.front() == '[') {
+    // "[name]" with blanks allowed around the name and the brackets; text
+    // after the "]" (often a comment) is not part of the name. A "[" line
+    // without a "]" is junk, not a header: it does not end the section.
+    size_t close = t.find(']');
+    if (close == kNone) return {};
+    return {LineKind::kHeader, Trim(t.substr(1, close - 1)), {}};
+  }
+  size_t eq = t.find('=');
+  if (eq == kNone) return {};
+  return {LineKind::kKey, Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+}
+
+std::string_view LineContent(std::string_view line, bool first) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (first && line.substr(0, kBom.size()) == kBom) line.remove_prefix(kBom.size());
+  return line;
+}
+
+size_t NoCaseHash::operator()(std::string_view s) const {
+  size_t h = 14695981039346656037ull;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211ull;
+  return h;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -252,114 +202,6 @@ KeyValues SectionValues(std::string_view text, std::string_view section) {
   for (Line l; lines.Next(l) && l.parsed.kind != Kind::kHeader;)
     if (l.parsed.kind == Kind::kKey && seen.insert(l.parsed.name).second)
       out.emplace_back(l.parsed.name, CutValue(l.parsed.value));
-  return out;
-}
-
-std::string WithKey(std::string_view text, std::string_view section, std::string_view key,
-                    std::string_view value) {
-  std::string out;
-  std::optional<size_t> body = FindBody(text, section);
-  if (!body) {
-    std::string_view ending = EndingBeforeNewSection(text);
-    out.reserve(text.size() + ending.size() + section.size() + key.size() + value.size() + 7);
-    out.append(text).append(ending);
-    AppendHeader(out, section);
-    AppendKeyLine(out, key, value);
-    return out;
-  }
-  // Where the key goes: over its first line, or after the section's last line
-  // that is not blank, so blank lines before the next header stay there.
-  size_t from = *body;
-  size_t to = *body;
-  std::string_view trimmedKey = Trim(key);
-  LineReader lines(text, *body);
-  for (Line l; lines.Next(l) && l.parsed.kind != Kind::kHeader;) {
-    if (l.parsed.kind == Kind::kKey && EqualsNoCase(l.parsed.name, trimmedKey)) {
-      from = l.begin;
-      to = l.end;
-      break;
-    }
-    if (l.parsed.kind != Kind::kBlank) from = to = l.end;
-  }
-  std::string_view ending = from == to ? MissingEnding(text, from) : std::string_view{};
-  out.reserve(text.size() + ending.size() + key.size() + value.size() + 3);
-  out.append(text.substr(0, from)).append(ending);
-  AppendKeyLine(out, key, value);
-  out.append(text.substr(to));
-  return out;
-}
-
-std::string WithKeys(std::string_view text, std::string_view section, const KeyValues& values) {
-  // One slot per distinct key: the first write of a key fixes its place, the
-  // last one its spelling and value, exactly as writes one after the other.
-  struct Slot {
-    std::string_view key, value;
-    size_t begin = kNone, end = kNone;  // the line it replaces, if any
-  };
-  std::vector<Slot> slots;
-  slots.reserve(values.size());
-  NoCaseMap<size_t> byName;
-  byName.reserve(values.size());
-  std::string scratch;
-  size_t added = 0;
-  for (const auto& [key, value] : values) {
-    // A line that would not read back as its key makes later writes see a
-    // different file; only writing one after the other gives that exactly.
-    if (!ReadsBackAsKey(key, value, scratch)) return Sequentially(text, section, values);
-    auto [it, isNew] = byName.try_emplace(Trim(key), slots.size());
-    if (isNew) {
-      slots.push_back({key, value});
-    } else {
-      slots[it->second].key = key;
-      slots[it->second].value = value;
-    }
-    added += key.size() + value.size() + 3;
-  }
-
-  std::string out;
-  std::optional<size_t> body = FindBody(text, section);
-  if (!body) {
-    if (!SectionReadsBack(section)) return Sequentially(text, section, values);
-    std::string_view ending = EndingBeforeNewSection(text);
-    out.reserve(text.size() + ending.size() + section.size() + 4 + added);
-    out.append(text).append(ending);
-    AppendHeader(out, section);
-    for (const Slot& s : slots) AppendKeyLine(out, s.key, s.value);
-    return out;
-  }
-
-  std::vector<size_t> replaced;  // slots with a line in the section, in file order
-  size_t insertAt = *body;       // after the section's last line that is not blank
-  LineReader lines(text, *body);
-  for (Line l; lines.Next(l) && l.parsed.kind != Kind::kHeader;) {
-    if (l.parsed.kind == Kind::kKey) {
-      auto it = byName.find(l.parsed.name);
-      if (it != byName.end() && slots[it->second].begin == kNone) {
-        slots[it->second].begin = l.begin;
-        slots[it->second].end = l.end;
-        replaced.push_back(it->second);
-      }
-    }
-    if (l.parsed.kind != Kind::kBlank) insertAt = l.end;
-  }
-
-  out.reserve(text.size() + added + 2);
-  size_t pos = 0;
-  for (size_t i : replaced) {
-    out.append(text.substr(pos, slots[i].begin - pos));
-    AppendKeyLine(out, slots[i].key, slots[i].value);
-    pos = slots[i].end;
-  }
-  if (replaced.size() < slots.size()) {
-    out.append(text.substr(pos, insertAt - pos));
-    pos = insertAt;
-    // A replaced last line already ends in CR LF.
-    if (replaced.empty() || slots[replaced.back()].end != insertAt)
-      out.append(MissingEnding(text, insertAt));
-    for (const Slot& s : slots)
-      if (s.begin == kNone) AppendKeyLine(out, s.key, s.value);
-  }
-  out.append(text.substr(pos));
   return out;
 }
 

@@ -1,7 +1,7 @@
 // The text of an INI file, apart from any file access: how its lines read as
-// sections, keys and values, and how a write edits the text. Everything works
-// on views into the file's bytes, so a read or a write is one pass over them
-// with no copy per line.
+// sections, keys and values. Everything works on views into the file's bytes,
+// so a read is one pass over them with no copy per line. How a write edits
+// the text is TIniText's (IniIndex.h).
 #pragma once
 
 #include <cstddef>
@@ -17,9 +17,36 @@ namespace extscan::ini {
 using KeyValues = std::vector<std::pair<std::string, std::string>>;
 
 constexpr size_t kMaxValueBytes = 2047;
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view s);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// Hash and equality of names that ignore ASCII letter case, for lookups by
+// view into the file's bytes without a lower-cased copy of each name.
+struct NoCaseHash {
+  size_t operator()(std::string_view s) const;
+};
+struct NoCaseEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
+};
+
+// What a line is: a header ("[name]", any text after the first "]"
+// ignored), a key line ("name=value"), blank, or anything else (a comment
+// beginning with ";" or "#", a "[" without "]", junk without "=").
+enum class LineKind { kBlank, kOther, kHeader, kKey };
+
+struct ParsedLine {
+  LineKind kind = LineKind::kOther;
+  std::string_view name;   // section name for a header, key name for a key line
+  std::string_view value;  // key lines only, blanks trimmed
+};
+
+// How a line reads, from its content (LineContent).
+ParsedLine ParseLine(std::string_view content);
+// A line without its ending (LF or CR LF), and, for the first line of a
+// text, without a byte-order mark.
+std::string_view LineContent(std::string_view line, bool first);
 
 // Cuts a value to at most kMaxValueBytes: where the cut would split one
 // UTF-8 character (a lead byte in the last three kept bytes whose sequence
@@ -52,14 +79,5 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
 // Every key of the first section of that name, in file order, a repeated key
 // once with its first value, cut as FindValue's caller cuts it.
 KeyValues SectionValues(std::string_view text, std::string_view section);
-
-// The text after writing key=value: the key's first line replaced, or the key
-// added after the section's last line that is not blank, or the section added
-// at the end. Written lines end in CR LF; every other line stays as it was.
-std::string WithKey(std::string_view text, std::string_view section, std::string_view key,
-                    std::string_view value);
-
-// The same as applying WithKey once per entry, in order, in one pass.
-std::string WithKeys(std::string_view text, std::string_view section, const KeyValues& values);
 
 }  // namespace extscan::ini

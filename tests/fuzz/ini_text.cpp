@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ini/IniText.h"
+#include "ini/IniIndex.h"
 
 namespace {
 

@@ -35,36 +35,61 @@ void TExtViewForm::SetSelectedFileType(const std::string& FileType, bool UpdateC
 
 void TExtViewForm::SetGroupFileTypes(const std::vector<TGroupWord>& words, bool UpdateCatalogue) {
   if (IsBusy() || words.empty() || !DsInfo) return;
-  // Each row's write is complete in the file before the next row; the flush
-  // to the disk is made once, when the command ends (Sync does nothing when
-  // nothing was written).
+  // Each row's key is written in turn. The first write reaches the file (one
+  // that cannot be written fails there); the later ones wait in memory, each
+  // in time independent of the file's size, and reach the file in one go
+  // when the command ends, with the one flush to the disk (Sync does nothing
+  // when nothing was written).
   TIniFile settings(SettingsPathBytes());
-  settings.SetDeferSync(true);
+  settings.GatherWrites();
   // Extensions the library cannot hold keep their word in the list only.
   std::vector<std::string> skipped;
+  // The words the rows had, and the first row whose key waits in memory: when
+  // the waiting keys cannot be stored, that row is the one whose write failed,
+  // and the rows after it get their old words back, as if the command had
+  // stopped there.
+  std::vector<std::string> oldWords;
+  oldWords.reserve(words.size());
+  size_t firstWaiting = words.size();
+  const auto storeWaiting = [&](size_t rowsVisited) {
+    try {
+      settings.Flush();
+    } catch (...) {
+      for (size_t row = firstWaiting + 1; row < rowsVisited; ++row) {
+        DsInfo->Items(words[row].Group)->FileType = oldWords[row];
+        extModel_->GroupChanged(words[row].Group);
+      }
+      throw;
+    }
+  };
   {
-    // Many rows take a while with the auto-save (a write of the file each):
-    // the wait cursor says so, and is gone before any message.
+    // Many rows take a while: the wait cursor says so, and is gone before any
+    // message.
     TWaitCursor wait;
     try {
       for (const TGroupWord& word : words) {
         THExtInfo* entry = DsInfo->Items(word.Group);
+        oldWords.push_back(entry->FileType);
         // The list shows the entry's word: setting it is setting the column.
         if (UpdateCatalogue) entry->FileType = word.FileType;
         extModel_->GroupChanged(word.Group);
         if (cbxLibAutoSave->isChecked() &&
             !StoreLibraryWord(settings, entry->Ext, entry->FileType) && !entry->Ext.empty())
           skipped.push_back(entry->Ext);
+        if (firstWaiting == words.size() && settings.HasPendingWrites())
+          firstWaiting = oldWords.size() - 1;
       }
     } catch (...) {
-      // The rows before the failing one stay written: flush them, then report
-      // the failure itself.
+      // The rows before the failing one stay written: store and flush them,
+      // then report the failure itself.
       try {
+        storeWaiting(oldWords.size());
         settings.Sync();
       } catch (...) {
       }
       throw;
     }
+    storeWaiting(words.size());
     // A failed flush is reported like a failed write.
     settings.Sync();
   }

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "core/ini/IniFileFixture.h"
-#include "ini/IniText.h"
+#include "ini/IniIndex.h"
 
 namespace extscan::test {
 namespace {

@@ -138,5 +138,23 @@ TEST_F(SyncOrder, DeferredWritesSyncOnceAtTheFlush) {
   EXPECT_EQ(calls[1].Path, folderPath_);
 }
 
+// Gathered writes replace the file twice whatever their number (the first
+// write, then all the others at the flush) and sync it once, after the last
+// replacement: the file, then its folder.
+TEST_F(SyncOrder, GatheredWritesReplaceTheFileTwiceAndSyncOnce) {
+  TIniFile ini(path_);
+  ini.GatherWrites();
+  for (int i = 0; i < 50; ++i) ini.WriteString("S", std::to_string(i), "1");
+  std::vector<TCall> calls = TakeCalls();
+  ASSERT_EQ(calls.size(), 1u) << Describe(calls);
+  EXPECT_EQ(calls[0].What, "rename");
+  ini.Sync();
+  calls = TakeCalls();
+  ASSERT_EQ(calls.size(), 3u) << Describe(calls);
+  EXPECT_EQ(calls[0].What, "rename");
+  EXPECT_EQ(calls[1].What + " " + calls[1].Path, "fsync " + folderPath_ + "/x.ini");
+  EXPECT_EQ(calls[2].What + " " + calls[2].Path, "fsync " + folderPath_);
+}
+
 }  // namespace
 }  // namespace extscan::test

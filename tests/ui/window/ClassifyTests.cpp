@@ -116,8 +116,8 @@ class TestClassify : public QObject {
   }
 
   // While the rows are classified and written the wait cursor is up (many
-  // rows take a while with the auto-save: a write of the settings file
-  // each); it is gone before the message that names the skipped ones.
+  // rows take a while with the auto-save); it is gone before the message
+  // that names the skipped ones.
   void classifyingShowsTheWaitCursorUntilItsMessage() {
     TWindow t;
     t.fx.MakeFile("x.a=b", 1);
@@ -235,6 +235,10 @@ class TestClassify : public QObject {
     QCOMPARE(t.Words(), QStringList({"", "", "Binary", "ASCII", ""}));
   }
 
+  // The first row's key reaches the file at once, the later ones wait and are
+  // stored when the command ends: a file that turns read-only after the first
+  // write fails there, and the command ends as if the second row's write had
+  // failed, the rows after it keeping their words.
   void failedAutoSaveStopsAtTheFailingRow() {
     TWindow t;
     const QByteArray path = QFile::encodeName(t.fx.SettingsPath());
