@@ -12,7 +12,7 @@
 //  3. In translations/extscan_en.ts find the message with <comment>id</comment>
 //     in the context "Strings", write the English in <translation> and remove
 //     type="unfinished". The same numbered places, no Hangul.
-//  4. ctest -R translations checks that every id and caption has its English.
+//  4. ctest -R translat checks that every id and caption has its English.
 // A new caption: write it as tr("Caption", "controlName") in a class with
 // Q_OBJECT (QCoreApplication::translate("Context", "Caption", "controlName")
 // elsewhere), then steps 2 to 4 (the message is in the class's context).

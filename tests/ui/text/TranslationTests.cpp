@@ -1,136 +1,30 @@
-// The window in each language: every text id and caption has its English,
-// English leaves no Hangul in the window, the Korean window is today's to the
-// byte, the sentences with numbered places read whole in both languages, the
-// .ts files are up to date with the sources, and the choice of language
-// follows the environment.
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAction>
+// The texts in each language: every text id has its English with the same
+// places and no Hangul, Korean and the C locale give the table's own texts,
+// the sentences with numbered places read whole in both languages (the
+// Korean bytes today's), the .ts files are up to date with the sources, Qt's
+// own texts follow, and the desktop entry's names are the window's title.
 #include <QDir>
 #include <QFile>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProcess>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
-#include <algorithm>
-#include <atomic>
+#include <functional>
 
-#include "dialogs/ChartWindow.h"
-#include "dialogs/HAbout.h"
-#include "dialogs/ReportProgressDialog.h"
-#include "dialogs/ScanProgressDialog.h"
-#include "dialogs/SuggestDialog.h"
-#include "dialogs/SuggestProgressDialog.h"
-#include "model/HCoreClasses.h"
 #include "platform/LaunchMessage.h"
-#include "report/Reports.h"
 #include "text/NameList.h"
 #include "text/Strings.h"
 #include "text/TextFormat.h"
 #include "text/Translations.h"
-#include "ui/support/Fakes.h"
+#include "ui/support/Hangul.h"
 #include "ui/support/TestMain.h"
 
 using namespace extscan;
 using namespace extscan::test;
 
 namespace {
-
-bool HasHangul(const QString& text) {
-  static const QRegularExpression hangul(
-      QStringLiteral("[\\x{1100}-\\x{11FF}\\x{3130}-\\x{318F}"
-                     "\\x{AC00}-\\x{D7AF}]"));
-  return text.contains(hangul);
-}
-
-// One text the user sees: where it is ("Button2 text") and what it says.
-struct TShownText {
-  QString Where;
-  QString Text;
-};
-
-// Every text a window shows or tells assistive technology: titles,
-// captions, labels, the summary, column headers, menu commands, names and
-// descriptions.
-QList<TShownText> ShownTexts(QWidget* window) {
-  QList<TShownText> texts;
-  auto add = [&texts](const QObject* o, const char* what, const QString& text) {
-    if (!text.isEmpty())
-      texts.append({o->objectName() + QLatin1Char(' ') + QLatin1String(what), text});
-  };
-  QList<QWidget*> widgets = window->findChildren<QWidget*>();
-  widgets.prepend(window);
-  for (QWidget* w : widgets) {
-    if (w->isWindow()) add(w, "title", w->windowTitle());
-    add(w, "name", w->accessibleName());
-    add(w, "description", w->accessibleDescription());
-    add(w, "whatsThis", w->whatsThis());
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) add(w, "text", button->text());
-    if (auto* label = qobject_cast<QLabel*>(w)) add(w, "text", label->text());
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) add(w, "text", memo->toPlainText());
-    if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
-      for (int column = 0; column < view->model()->columnCount(); ++column)
-        add(w, "header", view->model()->headerData(column, Qt::Horizontal).toString());
-    }
-  }
-  for (const QAction* action : window->findChildren<QAction*>())
-    add(action, "action", action->text());
-  return texts;
-}
-
-QStringList WithHangul(const QList<TShownText>& texts) {
-  QStringList found;
-  for (const TShownText& t : texts)
-    if (HasHangul(t.Text)) found << t.Where + ": " + t.Text;
-  return found;
-}
-
-// The texts of the main window after an analysis, with its chart window and
-// the suggestion's preview, in the current language.
-QList<TShownText> WindowTexts(TWindowFixture& fx) {
-  QList<TShownText> texts;
-  fx.SuggestPreview = [&texts](TSuggestDialog& dialog) {
-    texts += ShownTexts(&dialog);
-    return false;
-  };
-  auto w = fx.MakeWindow();
-  w->txtFolder->setText(fx.Root());
-  w->aFindExt->trigger();
-  w->lstExt->selectRow(0);
-  texts += ShownTexts(w.get());
-  w->aShowChart->trigger();
-  if (w->ChartWindow()) texts += ShownTexts(w->ChartWindow());
-  w->lstExt->clearSelection();
-  w->aSuggestTypes->trigger();
-  return texts;
-}
-
-// The dialogs of long work and the About box, in the current language.
-QList<TShownText> DialogTexts() {
-  TScanProgress scan;
-  TScanProgressDialog scanProgress(scan, nullptr);
-  std::atomic<size_t> done{0};
-  TSuggestProgressDialog suggestProgress(done, 10, nullptr);
-  TReportProgress report;
-  TReportProgressDialog reportProgress(report, 10, nullptr);
-  TRecordingLauncher launcher;
-  TRecordingMessages messages;
-  TAboutBox about(launcher, messages, QCoreApplication::applicationFilePath());
-  QList<TShownText> texts;
-  for (QWidget* dialog :
-       std::initializer_list<QWidget*>{&scanProgress, &suggestProgress, &reportProgress, &about})
-    texts += ShownTexts(dialog);
-  return texts;
-}
 
 struct TTsMessage {
   QString Context, Source, Comment, Translation;
@@ -174,24 +68,11 @@ QStringList TsFiles() {
       .entryList({QStringLiteral("extscan_*.ts")}, QDir::Files, QDir::Name);
 }
 
-// The language the probe program chooses under exactly these variables.
-QString ProbeLanguage(const QStringList& variables, const QStringList& arguments = {}) {
-  QProcess probe;
-  QProcessEnvironment env;
-  for (const QString& variable : variables)
-    env.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
-  probe.setProcessEnvironment(env);
-  probe.start(QStringLiteral(EXTSCAN_LANGUAGE_PROBE), arguments);
-  if (!probe.waitForFinished(30000)) return QStringLiteral("(probe did not end)");
-  return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
-}
-
 }  // namespace
 
 class TestTranslations : public QObject {
   Q_OBJECT
  private slots:
-  void init() { ResetKeyboardModifiers(); }
   void cleanup() { UseLanguage(""); }
 
   // Every text id has an English translation with the same places and no
@@ -380,63 +261,6 @@ class TestTranslations : public QObject {
     }
   }
 
-  // The English window and its dialogs show no Hangul; the Korean window is
-  // the C locale's (today's) to the byte; where the Korean has Hangul the
-  // English says it in English.
-  void windowsInEachLanguage() {
-    TWindowFixture fx;
-    fx.MakeFile("a.txt", 10);
-    fx.MakeFile("b.bin", 20);
-    fx.WriteSettings("[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n");
-    UseLanguage("");
-    const QList<TShownText> own = WindowTexts(fx) + DialogTexts();
-    UseLanguage("ko");
-    const QList<TShownText> korean = WindowTexts(fx) + DialogTexts();
-    UseLanguage("en");
-    const QList<TShownText> english = WindowTexts(fx) + DialogTexts();
-    QCOMPARE(WithHangul(english), QStringList());
-    // The sweep saw the summary, the chart and the preview.
-    auto shows = [&english](const QString& start) {
-      return std::any_of(english.begin(), english.end(),
-                         [&start](const TShownText& t) { return t.Text.startsWith(start); });
-    };
-    QVERIFY(shows(QStringLiteral("Folder: ")));
-    QVERIFY(shows(QStringLiteral("Extension Chart")));
-    QVERIFY(shows(QStringLiteral("Suggested")));
-    QVERIFY(shows(QStringLiteral("Peltrix Co., Ltd.")));
-    QCOMPARE(korean.size(), own.size());
-    QCOMPARE(english.size(), own.size());
-    QStringList faults;
-    for (qsizetype i = 0; i < own.size(); ++i) {
-      if (korean[i].Where != own[i].Where || korean[i].Text != own[i].Text)
-        faults << QStringLiteral("Korean differs: ") + korean[i].Where + ": " + korean[i].Text;
-      if (HasHangul(own[i].Text) && english[i].Text == own[i].Text)
-        faults << QStringLiteral("not in English: ") + english[i].Where;
-    }
-    QCOMPARE(faults, QStringList());
-    // A few captions by name, as the user knows them.
-    UseLanguage("ko");
-    {
-      auto w = fx.MakeWindow();
-      QCOMPARE(w->windowTitle(), QStringLiteral("Tovarin 확장자 분석기"));
-      QCOMPARE(w->BitBtn2->text(), QStringLiteral("Folder선택"));
-      QCOMPARE(w->btnFindExt->text(), QStringLiteral("확장자분석"));
-      QCOMPARE(w->btnLinkOpen->text(), QStringLiteral("연결프로그램"));
-      QCOMPARE(w->btnShowFolder->text(), QStringLiteral("Folder열기"));
-    }
-    UseLanguage("en");
-    {
-      auto w = fx.MakeWindow();
-      QCOMPARE(w->windowTitle(), QStringLiteral("Tovarin Extension Analyser"));
-      QCOMPARE(w->BitBtn2->text(), QStringLiteral("Select Folder"));
-      QCOMPARE(w->btnFindExt->text(), QStringLiteral("Analyse"));
-      // The type words are data: the same in every language.
-      QCOMPARE(w->Button1->text(), QStringLiteral("ASCII"));
-      QCOMPARE(w->Button3->text(), QStringLiteral("Binary"));
-      QCOMPARE(w->Button4->text(), QStringLiteral("Ignore"));
-    }
-  }
-
   // Qt's own texts (the standard buttons) follow the choice where the
   // system has Qt's translations; the C locale keeps Qt's own English.
   void qtsOwnTextsFollow() {
@@ -458,56 +282,6 @@ class TestTranslations : public QObject {
     QVERIFY(text.contains(QStringLiteral("\nName=") + LoadStr(res::SWindowTitle) + '\n'));
     UseLanguage("ko");
     QVERIFY(text.contains(QStringLiteral("\nName[ko]=") + LoadStr(res::SWindowTitle) + '\n'));
-  }
-
-  // The choice under each variable, read by a program of its own as the
-  // window reads it at start (QLocale's system locale and UI languages).
-  void choiceFollowsTheEnvironment_data() {
-    QTest::addColumn<QStringList>("variables");
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("language");
-    const QStringList none;
-    QTest::newRow("nothing set") << QStringList{} << none << "";
-    QTest::newRow("LANG Korean") << QStringList{"LANG=ko_KR.UTF-8"} << none << "ko";
-    QTest::newRow("LANG English") << QStringList{"LANG=en_US.UTF-8"} << none << "en";
-    QTest::newRow("LANG German") << QStringList{"LANG=de_DE.UTF-8"} << none << "en";
-    QTest::newRow("LANG C") << QStringList{"LANG=C.UTF-8"} << none << "";
-    QTest::newRow("LC_MESSAGES beats LANG")
-        << QStringList{"LANG=en_US.UTF-8", "LC_MESSAGES=ko_KR.UTF-8"} << none << "ko";
-    QTest::newRow("LC_ALL beats LC_MESSAGES")
-        << QStringList{"LC_MESSAGES=ko_KR.UTF-8", "LC_ALL=en_US.UTF-8"} << none << "en";
-    QTest::newRow("LC_ALL=C is no language")
-        << QStringList{"LANG=en_US.UTF-8", "LC_ALL=C"} << none << "";
-    QTest::newRow("LANGUAGE list")
-        << QStringList{"LANG=en_US.UTF-8", "LANGUAGE=fr:ko:en"} << none << "ko";
-    QTest::newRow("LANGUAGE ignored in the C locale")
-        << QStringList{"LANG=C", "LANGUAGE=en"} << none << "";
-    QTest::newRow("EXTSCAN_LANG") << QStringList{"LANG=ko_KR.UTF-8", "EXTSCAN_LANG=en"} << none
-                                  << "en";
-    QTest::newRow("EXTSCAN_LANG in the C locale")
-        << QStringList{"LC_ALL=C", "EXTSCAN_LANG=ko"} << none << "ko";
-    QTest::newRow("unknown EXTSCAN_LANG is left")
-        << QStringList{"LANG=ko_KR.UTF-8", "EXTSCAN_LANG=xx"} << none << "ko";
-    QTest::newRow("--lang beats EXTSCAN_LANG")
-        << QStringList{"LANG=ko_KR.UTF-8", "EXTSCAN_LANG=en"} << QStringList{"--lang=ko"} << "ko";
-  }
-  void choiceFollowsTheEnvironment() {
-    QFETCH(QStringList, variables);
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, language);
-    QCOMPARE(ProbeLanguage(variables, arguments), language);
-  }
-
-  // extscan --lang with a language it has no translation for is a usage error.
-  void unknownLangOptionIsRefused() {
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(EXTSCAN_APP), {QStringLiteral("--lang=xx")});
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitCode(), 2);
-    QVERIFY(program.readAllStandardError().contains("'xx'"));
   }
 };
 
