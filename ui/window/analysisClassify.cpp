@@ -183,8 +183,13 @@ void TExtViewForm::aExtLibSaveExecute() {
       ShowMessage(TMessageKind::Confirmation, LoadStr(res::SRunAnalysisFirst));
       return;
     }
-    TIniFile settings(SettingsPathBytes());
-    const std::vector<std::string> skipped = SaveExtLibrary(*DsInfo, settings);
+    std::vector<std::string> skipped;
+    {
+      // A big library takes a while: the wait cursor, gone before any message.
+      TWaitCursor wait;
+      TIniFile settings(SettingsPathBytes());
+      skipped = SaveExtLibrary(*DsInfo, settings);
+    }
     if (!skipped.empty())
       ShowMessage(TMessageKind::Confirmation,
                   FormatText(LoadStr(res::SNotStoredInLibrary), {ListedNames(skipped)}));
@@ -198,13 +203,18 @@ void TExtViewForm::aExtLibLoadExecute() {
       ShowMessage(TMessageKind::Confirmation, LoadStr(res::SRunAnalysisFirst));
       return;
     }
-    const TIniFile settings(SettingsPathBytes());
-    // One read of the library; the words go to the entries by index.
-    const TLibraryMatch loaded = LoadExtLibrary(*DsInfo, settings);
-    const std::vector<TLibraryWord>& words = loaded.Words;
-    if (!words.empty()) {
-      extModel_->GroupsChanged(words.front().Index, words.back().Index);
-      ResortByWords();
+    TLibraryMatch loaded;
+    {
+      // A big library takes a while: the wait cursor, gone before any message.
+      TWaitCursor wait;
+      const TIniFile settings(SettingsPathBytes());
+      // One read of the library; the words go to the entries by index.
+      loaded = LoadExtLibrary(*DsInfo, settings);
+      const std::vector<TLibraryWord>& words = loaded.Words;
+      if (!words.empty()) {
+        extModel_->GroupsChanged(words.front().Index, words.back().Index);
+        ResortByWords();
+      }
     }
     if (!loaded.Skipped.empty())
       ShowMessage(TMessageKind::Confirmation,

@@ -136,6 +136,29 @@ class TestClassify : public QObject {
     QVERIFY(!t.fx.Messages.Shown[0].WaitCursorShown);
   }
 
+  // Load Ext Lib and Save Ext Lib of a big library take a while too: the
+  // wait cursor is up while the words are applied and gone before the
+  // message naming the extensions left out.
+  void libraryCommandsShowTheWaitCursorUntilTheirMessage() {
+    TWindow t("[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n[EXTLIB]\r\n.log=Binary\r\n");
+    t.fx.MakeFile("x.a=b", 1);
+    t.w->aFindExt->trigger();
+    QList<bool> cursorShown;
+    connect(t.w->ExtModel(), &QAbstractItemModel::dataChanged, this,
+            [&] { cursorShown << (QApplication::overrideCursor() != nullptr); });
+    t.w->aExtLibLoad->trigger();
+    QVERIFY(!cursorShown.isEmpty());
+    QVERIFY(!cursorShown.contains(false));
+    t.Select({0, 1, 2, 3, 4, 5});
+    t.w->aSetASCII->trigger();
+    t.fx.Messages.Shown.clear();
+    t.w->aExtLibSave->trigger();
+    QCOMPARE(t.Library().size(), 4);
+    QCOMPARE(t.fx.Messages.Shown.size(), 1);
+    QVERIFY(t.fx.Messages.Shown[0].Message.Text.startsWith(QStringLiteral("\".a=b\"")));
+    QVERIFY(!t.fx.Messages.Shown[0].WaitCursorShown);
+  }
+
   void classifyingKeepsSelectionCurrentRowAndScroll() {
     TWindow t;
     t.w->resize(400, 300);
