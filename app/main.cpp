@@ -20,6 +20,7 @@
 #include "platform/GioLauncher.h"
 #include "platform/QtPlatformServices.h"
 #include "report/xlsx/XlsxWorkbook.h"
+#include "sys/PathParts.h"
 #include "text/Translations.h"
 #include "window/analysis.h"
 
@@ -95,7 +96,10 @@ int main(int argc, char** argv) {
   app.setWindowIcon(extscan::ApplicationIcon());
   extscan::TExtViewForm window(std::move(environment));
   window.show();
-  if (withFolder)
+  // A file (not a folder) given is a saved scan, opened as "Open Scan…" opens it.
+  if (withFolder && extscan::IsFile(folder))
+    QTimer::singleShot(0, &window, [&window, folder] { window.StartWithFile(folder); });
+  else if (withFolder)
     QTimer::singleShot(0, &window, [&window, folder] { window.StartWithFolder(folder); });
   return app.exec();
 }

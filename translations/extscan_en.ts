@@ -324,6 +324,52 @@ Total size: %4$s</translation>
         <comment>65500</comment>
         <translation>The path %1$s is too long for other programs to open.</translation>
     </message>
+    <message>
+        <source>대상파일: %1$s<byte value="xd"/>
+총 확장자 갯수: %2$8.0n개<byte value="xd"/>
+총 파일의 갯수: %3$8.0n개<byte value="xd"/>
+총 파일의 사이즈: %4$s</source>
+        <comment>65540</comment>
+        <translation>File: %1$s<byte value="xd"/>
+Extensions: %2$8.0n<byte value="xd"/>
+Files: %3$8.0n<byte value="xd"/>
+Total size: %4$s</translation>
+    </message>
+    <message>
+        <source>%1$s 파일은 저장된 스캔으로 읽을 수 없습니다.</source>
+        <comment>65541</comment>
+        <translation>%1$s cannot be read as a saved scan.</translation>
+    </message>
+    <message>
+        <source>%1$s 파일에 스캔을 저장할 수 없습니다.</source>
+        <comment>65542</comment>
+        <translation>The scan cannot be saved to %1$s.</translation>
+    </message>
+    <message>
+        <source>%1$s 폴더가 이 컴퓨터에 없습니다. 파일을 여는 명령과 Suggest Types는 그 파일들을 읽을 수 없습니다.</source>
+        <comment>65543</comment>
+        <translation>The folder %1$s is not on this computer. The commands that open files and Suggest Types cannot read its files.</translation>
+    </message>
+    <message>
+        <source>저장된 스캔 읽는 중</source>
+        <comment>65544</comment>
+        <translation>Reading a saved scan</translation>
+    </message>
+    <message>
+        <source>%1$s / %2$s 바이트 읽음</source>
+        <comment>65545</comment>
+        <translation>%1$s of %2$s bytes read</translation>
+    </message>
+    <message>
+        <source>저장된 스캔에 읽기 오류로 기록됨</source>
+        <comment>65546</comment>
+        <translation>Noted as a read error in the saved scan</translation>
+    </message>
+    <message>
+        <source>스캔을 저장했습니다: %1$s</source>
+        <comment>65547</comment>
+        <translation>Scan saved: %1$s</translation>
+    </message>
 </context>
 <context>
     <name>extscan::ChartRows</name>
@@ -536,6 +582,21 @@ Total size: %4$s</translation>
         <source>Reason</source>
         <comment>UnreadableFolders</comment>
         <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Save Scan…</source>
+        <comment>aSaveScan</comment>
+        <translation>Save Scan…</translation>
+    </message>
+    <message>
+        <source>Open Scan…</source>
+        <comment>aOpenScan</comment>
+        <translation>Open Scan…</translation>
+    </message>
+    <message>
+        <source>Open Scan</source>
+        <comment>dlgOpenScan</comment>
+        <translation>Open Scan</translation>
     </message>
 </context>
 <context>

@@ -116,6 +116,18 @@ inline constexpr int SSuggestProgressTitle = 65400;
 inline constexpr int SSuggestProgressGroups = 65401;  // "%s", "%s": grouped counts
 inline constexpr int SSuggestListDescription = 65402;
 
+// Saved scans: the summary of a scan opened from a file (its first line
+// names the file, the program and the time), the messages of opening and
+// saving, the progress of reading, the reason noted for unreadable folders.
+inline constexpr int SSummaryOfFile = 65540;      // as SSummary, the file (program, time) first
+inline constexpr int SScanNotRead = 65541;        // "%1$s": the file
+inline constexpr int SScanNotSaved = 65542;       // "%1$s": the file
+inline constexpr int SScanFolderAbsent = 65543;   // "%1$s": the scanned folder
+inline constexpr int SScanReadTitle = 65544;
+inline constexpr int SScanReadProgress = 65545;   // "%1$s", "%2$s": grouped byte counts
+inline constexpr int SReadErrorNoted = 65546;
+inline constexpr int SScanSaved = 65547;          // "%1$s": the file
+
 }  // namespace extscan::res
 
 namespace extscan {

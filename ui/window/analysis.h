@@ -118,6 +118,9 @@ class TExtViewForm : public QWidget {
   // Puts the folder (bytes, as given on the command line) into txtFolder
   // and runs the analysis on it.
   void StartWithFolder(const std::string& folderBytes);
+  // Opens the saved scan (bytes, as given on the command line) as "Open
+  // Scan…" does.
+  void StartWithFile(const std::string& pathBytes);
   // The models behind lstExt and lstSub.
   TExtListModel* ExtModel() const { return extModel_; }
   TFileListModel* SubModel() const { return subModel_; }
@@ -187,6 +190,11 @@ class TExtViewForm : public QWidget {
   QAction* aCopyExt = nullptr;       // "Copy": the selected rows of lstExt, also Ctrl+C
   QAction* aShowChart = nullptr;     // "Chart": opens the window "Extension Chart"
   QAction* aCopyPath = nullptr;      // "Copy Path": the selected file's path, also Ctrl+C
+  // Saved scans (ncdu's JSON export): "Save Scan…" (Ctrl+S) writes the
+  // current result, "Open Scan…" (Ctrl+O) shows a saved one as after an
+  // analysis. In the extension list's and the summary's context menus.
+  QAction* aSaveScan = nullptr;
+  QAction* aOpenScan = nullptr;
 
   // Reads the last folder and the two library options; setting a box runs
   // its click handler, which writes the option back. Throws on a failed write.
@@ -242,6 +250,8 @@ class TExtViewForm : public QWidget {
   void aShowChartExecute();
   void aCopyPathExecute();
   void aShowUnreadableFoldersExecute();
+  void aSaveScanExecute();
+  void aOpenScanExecute();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -252,6 +262,12 @@ class TExtViewForm : public QWidget {
   void BuildControls();
   void BuildActions();
   void BuildContextMenus();
+  void BuildScanFileCommands();
+  // Reads the saved scan on a worker thread while the window takes no
+  // commands, behind the progress dialog when it takes long; on success it
+  // takes the place of the current result, else an error box says why and
+  // the result stays.
+  void OpenScanFile(const std::string& path);
   void BuildChart();
   // A bar of the chart was activated: its extension's row becomes the
   // selected and current row of lstExt.
@@ -354,6 +370,9 @@ class TExtViewForm : public QWidget {
   bool deferErrors_ = false;
   std::exception_ptr deferredError_;
   std::string folderBytes_;
+  // When the current result was made (seconds since 1970): the end of the
+  // analysis, or the time a saved scan gives.
+  int64_t resultTime_ = 0;
   QString folderBytesText_;
 };
 

@@ -372,6 +372,7 @@ void TExtViewForm::BuildControls() {
   lstExt->installEventFilter(this);
   BuildContextMenus();
   BuildChart();
+  BuildScanFileCommands();
 
   const QWidget* order[] = {
       txtFolder,    btnFindExt,     btnExit,        btnAbout,   btnExcelAll,   btnExcelExt,

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <ctime>
+
 #include "dialogs/ScanProgressDialog.h"
 #include "ini/IniFile.h"
 #include "model/HCoreClasses.h"
@@ -60,6 +62,7 @@ void TExtViewForm::aFindExtExecute() {
       CloseAfterScan();
       return;
     }
+    resultTime_ = static_cast<int64_t>(std::time(nullptr));
     FillExtList();
     AppendToMemo(FormatText(LoadStr(res::SSummary),
                             {VisibleName(folderBytes), static_cast<double>(DsInfo->Count()),
@@ -84,6 +87,7 @@ bool TExtViewForm::RunScan(const std::string& folder) {
   TScanProgress progress;
   TScanOptions options;
   options.Progress = &progress;
+  options.KeepEntryFacts = true;  // for "Save Scan…"
   TScanProgressDialog dialog(progress, this);
 
   // Set for exactly the life of this call, whatever way it ends.

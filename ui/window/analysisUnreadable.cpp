@@ -21,7 +21,11 @@ namespace extscan {
 namespace {
 
 // The reason in the user's language, as the C library words it.
-QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString ErrorText(int error) {
+  // A saved scan knows only that the folder could not be read.
+  if (error == TUnreadableFolder::kReadErrorNoted) return LoadStr(res::SReadErrorNoted);
+  return QString::fromLocal8Bit(std::strerror(error));
+}
 
 QString Grouped(uint64_t n) {
   return QString::fromStdString(FormatGrouped(static_cast<int64_t>(n)));
@@ -91,6 +95,8 @@ void TExtViewForm::Memo1ContextMenu(const QPoint& pos) {
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->addSeparator();
   menu->addAction(aShowUnreadableFolders);
+  menu->addSeparator();
+  menu->addActions({aSaveScan, aOpenScan});
   menu->popup(Memo1->viewport()->mapToGlobal(pos));
 }
 

@@ -23,8 +23,8 @@ using namespace extscan::test;
 
 namespace {
 
-const QStringList kExtMenu = {"Suggest Types", "ASCII", "Binary", "Ignore",
-                              "Exclusion",     "Copy",  "Chart"};
+const QStringList kExtMenu = {"Suggest Types", "ASCII",      "Binary",     "Ignore", "Exclusion",
+                              "Copy",          "Chart",      "Save Scan…", "Open Scan…"};
 const QStringList kSubMenu = {"Notepad", "연결프로그램", "Folder열기", "Copy Path"};
 
 // A shown, active window after a run over the small tree ("", .gz,
