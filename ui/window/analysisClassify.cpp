@@ -59,6 +59,11 @@ void TExtViewForm::SetGroupFileTypes(const std::vector<TGroupWord>& words, bool 
         DsInfo->Items(words[row].Group)->FileType = oldWords[row];
         extModel_->GroupChanged(words[row].Group);
       }
+      // What did reach the file, the first row's key, is flushed still.
+      try {
+        settings.Sync();
+      } catch (...) {
+      }
       throw;
     }
   };
