@@ -291,6 +291,8 @@ int ParseOptions(int argc, char** argv, TCliOptions& Options) {
   }
   if (Options.Input) {
     if (optind < argc) return Usage("-f FILE takes the place of FOLDER");
+    // What a saved scan holds was decided when it was made.
+    if (Options.Excluding()) return Usage("exclusions apply to a scan of a FOLDER, not to -f FILE");
   } else {
     if (optind >= argc) return Usage("no FOLDER given");
     if (argc - optind > 1) return Usage("only one FOLDER can be given");
