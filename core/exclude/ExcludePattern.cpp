@@ -84,6 +84,8 @@ TPatternFault TExcludePattern::Compile(std::string_view Text) {
     anchored = true;
   }
   text_ = std::string(Text);
+  for (size_t i = tokens_.size(); i > 0 && tokens_[i - 1].Kind == TKind::Byte; --i)
+    tail_.insert(tail_.begin(), static_cast<char>(tokens_[i - 1].Byte));
   anchored_ = anchored;
   folderOnly_ = folderOnly;
   words_ = (tokens_.size() + 1 + 63) / 64;
@@ -286,6 +288,67 @@ bool TExcludePattern::Dead(const uint64_t* State) const {
   for (size_t w = 0; w < words_; ++w)
     if (State[w]) return false;
   return true;
+}
+
+bool TExcludePattern::OneByte(const TToken& T, uint8_t Byte) const {
+  switch (T.Kind) {
+    case TKind::Byte:
+      return Byte == T.Byte;
+    case TKind::One:
+      return Byte != '/';
+    case TKind::Class:
+      return classes_[T.Arg].test(Byte);
+    default:
+      return false;
+  }
+}
+
+bool TExcludePattern::MatchesName(std::string_view Name) const {
+  if (tokens_.empty()) return false;
+  if (Name.size() < tail_.size() || Name.substr(Name.size() - tail_.size()) != tail_) return false;
+  const auto isStar = [](const TToken& t) {
+    return t.Kind == TKind::Star || t.Kind == TKind::Cross;
+  };
+  const size_t n = tokens_.size();
+  size_t p = 0, s = 0;
+  size_t starP = SIZE_MAX, starS = 0;
+  while (s < Name.size()) {
+    if (p < n && isStar(tokens_[p])) {
+      starP = p++;
+      starS = s;
+    } else if (p < n && OneByte(tokens_[p], static_cast<uint8_t>(Name[s]))) {
+      ++p;
+      ++s;
+    } else if (starP != SIZE_MAX) {
+      p = starP + 1;
+      s = ++starS;
+    } else {
+      return false;
+    }
+  }
+  while (p < n && isStar(tokens_[p])) ++p;
+  return p == n;
+}
+
+bool TExcludePattern::CanEndInName(const uint64_t* State) const {
+  // The positions reachable over bytes other than "/", from the state.
+  const size_t n = tokens_.size();
+  uint64_t small[8];
+  std::vector<uint64_t> big;
+  uint64_t* r = small;
+  if (words_ > std::size(small)) {
+    big.resize(words_);
+    r = big.data();
+  }
+  std::copy(State, State + words_, r);
+  for (size_t i = 0; i < n; ++i) {
+    if (!Has(r, i)) continue;
+    const TToken& t = tokens_[i];
+    if (t.Kind == TKind::Byte && t.Byte == '/') continue;
+    Set(r, i + 1);
+    if (t.Kind == TKind::Skip) Set(r, i + 1 + t.Arg);
+  }
+  return Has(r, n);
 }
 
 bool TExcludePattern::Matches(std::string_view Subject) const {

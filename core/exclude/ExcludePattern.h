@@ -63,6 +63,9 @@ class TExcludePattern {
   // path relative to the chosen folder for an anchored one). Folder-only
   // is the caller's check.
   bool Matches(std::string_view Subject) const;
+  // The same for one name against an unanchored pattern, without the
+  // automaton: the usual backtracking over "*" (names hold no "/").
+  bool MatchesName(std::string_view Name) const;
 
   // The automaton, for matching a path one component at a time.
   size_t StateWords() const { return words_; }
@@ -73,6 +76,9 @@ class TExcludePattern {
   void Run(uint64_t* State, std::string_view Bytes, uint64_t* Scratch) const;
   bool Accepts(const uint64_t* State) const;
   bool Dead(const uint64_t* State) const;  // no match can follow
+  // Whether some name (bytes without "/") can take the state to a match: if
+  // not, no entry of a folder in that state matches.
+  bool CanEndInName(const uint64_t* State) const;
 
  private:
   enum class TKind : uint8_t {
@@ -93,7 +99,10 @@ class TExcludePattern {
   static void Set(uint64_t* S, size_t I) { S[I >> 6] |= uint64_t{1} << (I & 63); }
   static bool Has(const uint64_t* S, size_t I) { return (S[I >> 6] >> (I & 63)) & 1; }
 
+  bool OneByte(const TToken& T, uint8_t Byte) const;
+
   std::string text_;
+  std::string tail_;  // literal bytes every matching name ends with (one-component patterns)
   std::vector<TToken> tokens_;
   std::vector<std::bitset<256>> classes_;
   size_t words_ = 1;

@@ -27,6 +27,9 @@ std::vector<TPatternProblem> TExcludeRules::Compile(const std::vector<std::strin
   patterns_ = std::move(compiled);
 
   std::string ext;
+  stateWords_ = 0;
+  for (size_t i = 0; i < patterns_.size(); ++i)
+    if (patterns_[i].Anchored()) stateWords_ = 1;  // the word of live patterns
   for (size_t i = 0; i < patterns_.size(); ++i) {
     const TExcludePattern& p = patterns_[i];
     const auto index = static_cast<int32_t>(i);
@@ -40,8 +43,13 @@ std::vector<TPatternProblem> TExcludeRules::Compile(const std::vector<std::strin
       if (slot.Folder < 0) slot.Folder = index;
       if (!p.FolderOnly() && slot.File < 0) slot.File = index;
       nameLengths_ |= LengthBit(name.size());
+      nameFirst_.set(static_cast<uint8_t>(name.front()));
+      nameLast_.set(static_cast<uint8_t>(name.back()));
     } else if (p.IsExtensionSuffix(ext)) {
-      suffixes_[AsciiLower(ext)].push_back({index, ext, p.FolderOnly()});
+      const std::string key = AsciiLower(ext);
+      suffixes_[key].push_back({index, ext, p.FolderOnly()});
+      keyLengths_ |= LengthBit(key.size());
+      keyLast_.set(static_cast<uint8_t>(key.back()));
     } else {
       general_.push_back(index);
     }
@@ -51,6 +59,17 @@ std::vector<TPatternProblem> TExcludeRules::Compile(const std::vector<std::strin
 
 void TExcludeRules::RootState(uint64_t* State) const {
   for (const TAnchored& a : anchored_) patterns_[static_cast<size_t>(a.Index)].Start(State + a.Offset);
+  MarkLive(State);
+}
+
+void TExcludeRules::MarkLive(uint64_t* State) const {
+  if (anchored_.empty()) return;
+  State[0] = 0;
+  for (size_t k = 0; k < anchored_.size() && k < 64; ++k) {
+    const TExcludePattern& p = patterns_[static_cast<size_t>(anchored_[k].Index)];
+    const uint64_t* s = State + anchored_[k].Offset;
+    if (!p.Dead(s) && p.CanEndInName(s)) State[0] |= uint64_t{1} << k;
+  }
 }
 
 bool TExcludeRules::ChildState(const uint64_t* State, std::string_view Name, uint64_t* Child,
@@ -70,6 +89,7 @@ bool TExcludeRules::ChildState(const uint64_t* State, std::string_view Name, uin
     }
     alive = alive || !p.Dead(child);
   }
+  if (alive) MarkLive(Child);
   return alive;
 }
 
@@ -77,11 +97,14 @@ int32_t TExcludeRules::Match(std::string_view Name, std::string_view Key, bool F
                              const uint64_t* State, uint64_t* Scratch) const {
   int32_t best = -1;
   const auto better = [&best](int32_t index) { return best < 0 || index < best; };
-  if (nameLengths_ & LengthBit(Name.size())) {
+  if (Name.empty()) return -1;
+  if ((nameLengths_ & LengthBit(Name.size())) && nameFirst_.test(static_cast<uint8_t>(Name.front())) &&
+      nameLast_.test(static_cast<uint8_t>(Name.back()))) {
     if (const auto found = names_.find(Name); found != names_.end())
       best = Folder ? found->second.Folder : found->second.File;
   }
-  if (!suffixes_.empty() && !Key.empty()) {
+  if (!Key.empty() && (keyLengths_ & LengthBit(Key.size())) &&
+      keyLast_.test(static_cast<uint8_t>(Key.back()))) {
     if (const auto found = suffixes_.find(Key); found != suffixes_.end()) {
       for (const TSuffix& s : found->second) {
         if (!better(s.Index)) break;  // listed in pattern order
@@ -96,14 +119,16 @@ int32_t TExcludeRules::Match(std::string_view Name, std::string_view Key, bool F
   for (const int32_t index : general_) {
     if (!better(index)) break;
     const TExcludePattern& p = patterns_[static_cast<size_t>(index)];
-    if ((Folder || !p.FolderOnly()) && p.Matches(Name)) {
+    if ((Folder || !p.FolderOnly()) && p.MatchesName(Name)) {
       best = index;
       break;
     }
   }
-  if (State) {
-    for (const TAnchored& a : anchored_) {
+  if (State && (State[0] != 0 || anchored_.size() > 64)) {
+    for (size_t k = 0; k < anchored_.size(); ++k) {
+      const TAnchored& a = anchored_[k];
       if (!better(a.Index)) break;
+      if (k < 64 && !((State[0] >> k) & 1)) continue;
       const TExcludePattern& p = patterns_[static_cast<size_t>(a.Index)];
       if ((!Folder && p.FolderOnly()) || p.Dead(State + a.Offset)) continue;
       const size_t words = p.StateWords();

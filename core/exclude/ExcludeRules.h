@@ -7,6 +7,7 @@
 // first one in the list counts.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,11 +44,15 @@ class TExcludeRules {
   const std::string& Pattern(size_t I) const { return patterns_[I].Text(); }
 
   // The state of the anchored patterns for the entries of one folder:
-  // StateWords() words (0 when there is no anchored pattern).
+  // StateWords() words (0 when there is no anchored pattern): a first word
+  // with a bit per anchored pattern that may match an entry of the folder,
+  // then each pattern's automaton state.
   size_t StateWords() const { return stateWords_; }
   // Words of scratch room Match and ChildState want.
   size_t ScratchWords() const { return scratchWords_; }
   void RootState(uint64_t* State) const;
+  // The first word: which anchored patterns may match an entry here.
+  void MarkLive(uint64_t* State) const;
   // The state of the entries of the folder Name, listed where State holds;
   // false when no anchored pattern can match below it (Child is then unset).
   bool ChildState(const uint64_t* State, std::string_view Name, uint64_t* Child,
@@ -84,7 +89,14 @@ class TExcludeRules {
 
   std::vector<TExcludePattern> patterns_;
   std::unordered_map<std::string, TNameSlot, THash, TEqual> names_;
-  uint64_t nameLengths_ = 0;  // bit L: a literal name of L bytes (L >= 63: bit 63)
+  // Cheap tests before a hash: the lengths (bit L: L bytes, L >= 63: bit 63)
+  // and the first and last bytes of the literal names, and the lengths and
+  // last bytes of the extension keys.
+  uint64_t nameLengths_ = 0;
+  std::bitset<256> nameFirst_;
+  std::bitset<256> nameLast_;
+  uint64_t keyLengths_ = 0;
+  std::bitset<256> keyLast_;
   std::unordered_map<std::string, std::vector<TSuffix>, THash, TEqual> suffixes_;  // by key
   std::vector<int32_t> general_;  // one-component patterns of other shapes
   std::vector<TAnchored> anchored_;

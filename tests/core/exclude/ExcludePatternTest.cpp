@@ -161,6 +161,13 @@ TEST(ExcludePattern, PatternsAgainstPaths) {
     EXPECT_EQ(verdict != -1, c.LeftOut)
         << "pattern \"" << c.Pattern << "\" path \"" << c.Path << "\""
         << (c.Folder ? " (folder)" : " (file)");
+    // The name matcher and the automaton agree on one-component patterns.
+    TExcludePattern p;
+    ASSERT_EQ(p.Compile(c.Pattern), TPatternFault::None);
+    const std::string name = c.Path.substr(c.Path.rfind('/') + 1);
+    if (!p.Anchored()) {
+      EXPECT_EQ(p.MatchesName(name), p.Matches(name)) << c.Pattern << " " << name;
+    }
   }
 }
 
