@@ -38,6 +38,10 @@ class TPrintedMessages : public extscan::IMessageBoxes {
   void ShowBox(QWidget*, const extscan::TMessage& message) override {
     std::fprintf(stderr, "[%s] %s\n", qPrintable(message.Title), qPrintable(message.Text));
   }
+  bool AskBox(QWidget*, const extscan::TMessage& question) override {
+    std::fprintf(stderr, "[%s] %s (no)\n", qPrintable(question.Title), qPrintable(question.Text));
+    return false;
+  }
 };
 
 // Lets the window finish its layout and painting.

@@ -22,6 +22,10 @@ class TSilentMessages : public IMessageBoxes {
   void ShowBox(QWidget*, const TMessage& m) override {
     std::fprintf(stderr, "message: %s\n", qPrintable(m.Text));
   }
+  bool AskBox(QWidget*, const TMessage& m) override {
+    std::fprintf(stderr, "question: %s\n", qPrintable(m.Text));
+    return false;
+  }
 };
 class TNoFolder : public IFolderPicker {
  public:

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/MessageText.h"
+#include "rules/ExcludeSettings.h"
 
 class QWidget;
 
@@ -37,9 +38,14 @@ class IMessageBoxes {
   void Show(QWidget* parent, const TMessage& message) {
     ShowBox(parent, {message.Kind, message.Title, ElideLongText(message.Text)});
   }
+  // A question with Yes and No: true for Yes. Elided as Show elides.
+  bool Ask(QWidget* parent, const TMessage& question) {
+    return AskBox(parent, {question.Kind, question.Title, ElideLongText(question.Text)});
+  }
 
  protected:
   virtual void ShowBox(QWidget* parent, const TMessage& message) = 0;
+  virtual bool AskBox(QWidget* parent, const TMessage& question) = 0;
 };
 
 struct TFolderRequest {
@@ -132,6 +138,15 @@ class IListDialog {
  public:
   virtual ~IListDialog() = default;
   virtual void ShowList(QWidget* parent, const TListRequest& request) = 0;
+};
+
+// The Exclusions dialog: the settings as the user leaves them with OK,
+// nothing on Cancel.
+class IExclusionsEditor {
+ public:
+  virtual ~IExclusionsEditor() = default;
+  virtual std::optional<TExcludeSettings> Edit(QWidget* parent,
+                                               const TExcludeSettings& current) = 0;
 };
 
 // A monotonic millisecond counter; it may wrap around at 2^32.

@@ -10,36 +10,66 @@
 
 #include <chrono>
 
+#include "dialogs/ExclusionsDialog.h"
 #include "dialogs/ListDialog.h"
 #include "text/Strings.h"
 
 namespace extscan {
 
-void TQtMessageBoxes::ShowBox(QWidget* parent, const TMessage& message) {
-  QMessageBox::Icon icon = QMessageBox::Question;
-  int kind = res::SKindQuestion;
-  switch (message.Kind) {
+namespace {
+
+// The icon and the kind in words of a box.
+void KindOf(TMessageKind kind, QMessageBox::Icon& icon, int& words) {
+  switch (kind) {
     case TMessageKind::Confirmation:
       icon = QMessageBox::Question;
-      kind = res::SKindQuestion;
+      words = res::SKindQuestion;
       break;
     case TMessageKind::Warning:
       icon = QMessageBox::Warning;
-      kind = res::SKindWarning;
+      words = res::SKindWarning;
       break;
     case TMessageKind::Error:
       icon = QMessageBox::Critical;
-      kind = res::SKindError;
+      words = res::SKindError;
       break;
   }
-  QMessageBox box(icon, message.Title, message.Text, QMessageBox::Ok, parent);
+}
+
+// Runs the box with the kind in words for assistive technology, not only as
+// the icon: as the box's description and as the name of its icon.
+int RunBox(QMessageBox& box, int kind) {
   box.setTextFormat(Qt::PlainText);
-  // The kind in words for assistive technology, not only as the icon: as the
-  // box's description and as the name of its icon.
   box.setAccessibleDescription(LoadStr(kind));
   if (auto* picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
     picture->setAccessibleName(LoadStr(kind));
-  box.exec();
+  return box.exec();
+}
+
+}  // namespace
+
+void TQtMessageBoxes::ShowBox(QWidget* parent, const TMessage& message) {
+  QMessageBox::Icon icon = QMessageBox::Question;
+  int kind = res::SKindQuestion;
+  KindOf(message.Kind, icon, kind);
+  QMessageBox box(icon, message.Title, message.Text, QMessageBox::Ok, parent);
+  RunBox(box, kind);
+}
+
+bool TQtMessageBoxes::AskBox(QWidget* parent, const TMessage& question) {
+  QMessageBox::Icon icon = QMessageBox::Question;
+  int kind = res::SKindQuestion;
+  KindOf(question.Kind, icon, kind);
+  QMessageBox box(icon, question.Title, question.Text, QMessageBox::Yes | QMessageBox::No, parent);
+  box.setDefaultButton(QMessageBox::Yes);
+  return RunBox(box, kind) == QMessageBox::Yes;
+}
+
+std::optional<TExcludeSettings> TQtExclusionsEditor::Edit(QWidget* parent,
+                                                          const TExcludeSettings& current) {
+  TExclusionsDialog dialog(current, parent);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Settings();
 }
 
 std::optional<QString> TQtFolderPicker::PickFolder(QWidget* parent, const TFolderRequest& request) {

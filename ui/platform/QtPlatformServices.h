@@ -8,6 +8,7 @@ namespace extscan {
 class TQtMessageBoxes : public IMessageBoxes {
  protected:
   void ShowBox(QWidget* parent, const TMessage& message) override;
+  bool AskBox(QWidget* parent, const TMessage& question) override;
 };
 
 // Qt's folder dialog (the desktop's own where the platform provides one):
@@ -39,6 +40,12 @@ class TQtClipboard : public IClipboard {
 class TQtListDialog : public IListDialog {
  public:
   void ShowList(QWidget* parent, const TListRequest& request) override;
+};
+
+// The dialog of its own (TExclusionsDialog).
+class TQtExclusionsEditor : public IExclusionsEditor {
+ public:
+  std::optional<TExcludeSettings> Edit(QWidget* parent, const TExcludeSettings& current) override;
 };
 
 class TSteadyClock : public IClock {

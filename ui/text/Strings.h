@@ -128,6 +128,33 @@ inline constexpr int SScanReadProgress = 65545;   // "%1$s", "%2$s": grouped byt
 inline constexpr int SReadErrorNoted = 65546;
 inline constexpr int SScanSaved = 65547;          // "%1$s": the file
 
+// Exclusions: the summary line (grouped folder and file counts); the
+// dialog's one line of rules, its message naming a refused line (line
+// number, pattern, reason) and the reasons; "Exclude This Folder" (the
+// chosen folder itself; the pattern in the question whether to analyse
+// again); the list of matched patterns; a stored pattern that is invalid
+// (SPatternRefused: pattern and reason, then the advice).
+inline constexpr int SExcludedItems = 65570;
+inline constexpr int SExclusionRules = 65571;
+inline constexpr int SPatternProblem = 65572;
+inline constexpr int SPatternEmpty = 65573;
+inline constexpr int SPatternUnclosedClass = 65574;
+inline constexpr int SPatternTrailingBackslash = 65575;
+inline constexpr int SPatternUnknownClass = 65576;
+inline constexpr int SPatternNegation = 65577;
+inline constexpr int SPatternNul = 65578;
+inline constexpr int SPatternBlankEnds = 65579;
+inline constexpr int SPatternTooLong = 65580;
+inline constexpr int SPatternLineBreak = 65581;
+inline constexpr int SExcludeChosenFolder = 65582;
+inline constexpr int SAnalyseAgain = 65583;
+inline constexpr int SExcludedListHeading = 65584;
+inline constexpr int SCacheFolders = 65585;
+inline constexpr int SExcludedListName = 65586;
+inline constexpr int SExcludedListDescription = 65587;
+inline constexpr int SStoredPatternInvalid = 65588;
+inline constexpr int SPatternRefused = 65589;
+
 }  // namespace extscan::res
 
 namespace extscan {

@@ -58,6 +58,10 @@ TExtViewForm::TExtViewForm(TFormEnvironment environment, QWidget* parent)
     ownOpenDialog_ = std::make_unique<TQtOpenDialog>();
     env_.OpenDialog = ownOpenDialog_.get();
   }
+  if (!env_.ExclusionsEditor) {
+    ownExclusionsEditor_ = std::make_unique<TQtExclusionsEditor>();
+    env_.ExclusionsEditor = ownExclusionsEditor_.get();
+  }
   if (!env_.Scan) {
     env_.Scan = [](THDsInfo& catalogue, const std::string& folder, const TScanOptions& options) {
       catalogue.Scan(folder, options);

@@ -46,6 +46,7 @@ class TPanel;
 class TChartWindow;
 class TScanProgressDialog;
 class TSuggestDialog;
+class TExcludeRules;
 
 // Fills the catalogue from a folder; THDsInfo::Scan unless a test puts
 // another in. Runs on a worker thread.
@@ -79,6 +80,8 @@ struct TFormEnvironment {
   IClipboard* Clipboard = nullptr;
   // Shows lists such as the unreadable folders; null: the Qt dialog.
   IListDialog* ListDialog = nullptr;
+  // The Exclusions dialog; null: the Qt dialog.
+  IExclusionsEditor* ExclusionsEditor = nullptr;
   // The settings file's path, asked for afresh at every access.
   std::function<QString()> SettingsPath;
   // Titles the standard error boxes.
@@ -195,6 +198,14 @@ class TExtViewForm : public QWidget {
   // analysis. In the extension list's and the summary's context menus.
   QAction* aSaveScan = nullptr;
   QAction* aOpenScan = nullptr;
+  // "Exclusions…" (Memo1's menu): the patterns and the cache option in the
+  // settings file; "Exclude This Folder" (the file list's menu): the
+  // selected file's folder as an anchored pattern; "Excluded Items"
+  // (Memo1's menu, a double click on its summary line): the patterns that
+  // left something out, with their counts, enabled only after such a scan.
+  QAction* aExclusions = nullptr;
+  QAction* aExcludeFolder = nullptr;
+  QAction* aShowExclusions = nullptr;
 
   // Reads the last folder and the two library options; setting a box runs
   // its click handler, which writes the option back. Throws on a failed write.
@@ -252,6 +263,9 @@ class TExtViewForm : public QWidget {
   void aShowUnreadableFoldersExecute();
   void aSaveScanExecute();
   void aOpenScanExecute();
+  void aExclusionsExecute();
+  void aExcludeFolderExecute();
+  void aShowExclusionsExecute();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -296,7 +310,15 @@ class TExtViewForm : public QWidget {
   // Scans DsInfo on a worker thread while the window takes no input; shows
   // the progress dialog when it takes long. Returns true when the user
   // cancelled. Rethrows an error of the scan.
-  bool RunScan(const std::string& folder);
+  bool RunScan(const std::string& folder, const TExcludeRules& exclude, bool excludeCaches);
+  // The exclusion patterns and option of the settings file, compiled; false
+  // (after a message naming it) when a stored pattern is invalid.
+  bool ReadExclusionRules(TExcludeRules& rules, bool& caches);
+  void BuildExclusionCommands();
+  // Before a scan: the earlier result's exclusions are gone. After it: the
+  // summary line that counts what was left out, when anything was.
+  void ForgetExclusions();
+  void AppendExcludedLine();
   // Closes the window once a scan that a close request cancelled has ended.
   void CloseAfterScan();
   // Puts the window at wanted, or just as far from it as keeps its frame
@@ -365,6 +387,9 @@ class TExtViewForm : public QWidget {
   // The Memo1 line (block) that counts the current result's unreadable
   // folders, -1 for none.
   int unreadableLine_ = -1;
+  // The Memo1 line that counts what the current result left out, -1 for none.
+  int excludedLine_ = -1;
+  std::unique_ptr<IExclusionsEditor> ownExclusionsEditor_;  // when the environment has none
   std::unique_ptr<IListDialog> ownListDialog_;  // when the environment has none
   std::unique_ptr<IOpenDialog> ownOpenDialog_;  // likewise
   bool deferErrors_ = false;

@@ -82,6 +82,7 @@ void TExtViewForm::BuildContextMenus() {
   mnuSub->addActions({aShowNotepad, aShowLink, aShowFolder});
   mnuSub->addSeparator();
   mnuSub->addAction(aCopyPath);
+  BuildExclusionCommands();
   new TContextMenuHook(lstSub, mnuSub);
 }
 

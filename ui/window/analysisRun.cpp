@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "dialogs/ScanProgressDialog.h"
+#include "exclude/ExcludeRules.h"
 #include "ini/IniFile.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
@@ -35,6 +36,9 @@ void TExtViewForm::aFindExtExecute() {
       ShowMessage(TMessageKind::Confirmation, LoadStr(res::SSelectFolderToAnalyse));
       return;
     }
+    TExcludeRules exclude;
+    bool excludeCaches = false;
+    if (!ReadExclusionRules(exclude, excludeCaches)) return;
     TWaitCursor wait;
     extModel_->Clear();
     subModel_->Clear();
@@ -44,12 +48,13 @@ void TExtViewForm::aFindExtExecute() {
     if (!DsInfo) DsInfo = std::make_unique<THDsInfo>();
     DsInfo->Clear();
     ForgetUnreadableFolders();
+    ForgetExclusions();
     if (hadResult) ReleaseFreedMemory();
     DsInfo->SetSorted(true);
     const std::string folderBytes = FolderBytes(folder);
     bool cancelled = false;
     try {
-      cancelled = RunScan(folderBytes);
+      cancelled = RunScan(folderBytes, exclude, excludeCaches);
     } catch (...) {
       // What the scan filed before it failed was never shown: no command may
       // act on it (export, reports, Save Ext Lib see an empty catalogue).
@@ -71,6 +76,7 @@ void TExtViewForm::aFindExtExecute() {
     AppendToMemo(FormatText(LoadStr(res::SElapsed), {static_cast<int64_t>(TickDifference(
                                                         start, env_.Clock->TickCount()))}));
     AppendUnreadableLine();
+    AppendExcludedLine();
     if (cancelled) AppendToMemo(LoadStr(res::SScanCancelled));
     // The settings file holds the folder as one value: a name with a line
     // break, a blank at either end or more than 2,047 bytes would read back as
@@ -83,11 +89,14 @@ void TExtViewForm::aFindExtExecute() {
   });
 }
 
-bool TExtViewForm::RunScan(const std::string& folder) {
+bool TExtViewForm::RunScan(const std::string& folder, const TExcludeRules& exclude,
+                           bool excludeCaches) {
   TScanProgress progress;
   TScanOptions options;
   options.Progress = &progress;
   options.KeepEntryFacts = true;  // for "Save Scan…"
+  options.Exclude = &exclude;
+  options.ExcludeCaches = excludeCaches;
   TScanProgressDialog dialog(progress, this);
 
   // Set for exactly the life of this call, whatever way it ends.

@@ -1,6 +1,7 @@
 // The folders a scan could not read: the summary line that counts them, and
 // their list (visible name and reason) from a double click on that line or
-// from Memo1's context menu (right click, the Menu key or Shift+F10).
+// from Memo1's context menu (right click, the Menu key or Shift+F10), which
+// also holds the exclusion commands (analysisExclusions.cpp).
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -70,11 +71,19 @@ void TExtViewForm::aShowUnreadableFoldersExecute() {
 }
 
 bool TExtViewForm::Memo1DblClick(QMouseEvent* event) {
-  if (unreadableLine_ < 0 || event->button() != Qt::LeftButton) return false;
-  if (Memo1->cursorForPosition(event->position().toPoint()).blockNumber() != unreadableLine_)
+  if ((unreadableLine_ < 0 && excludedLine_ < 0) || event->button() != Qt::LeftButton)
     return false;
-  aShowUnreadableFolders->trigger();  // does nothing while the action is disabled
-  return true;
+  const int line = Memo1->cursorForPosition(event->position().toPoint()).blockNumber();
+  // The actions do nothing while they are disabled.
+  if (line == unreadableLine_) {
+    aShowUnreadableFolders->trigger();
+    return true;
+  }
+  if (line == excludedLine_) {
+    aShowExclusions->trigger();
+    return true;
+  }
+  return false;
 }
 
 bool TExtViewForm::Memo1KeyDown(QKeyEvent* event) {
@@ -95,6 +104,9 @@ void TExtViewForm::Memo1ContextMenu(const QPoint& pos) {
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->addSeparator();
   menu->addAction(aShowUnreadableFolders);
+  menu->addAction(aShowExclusions);
+  menu->addSeparator();
+  menu->addAction(aExclusions);
   menu->addSeparator();
   menu->addActions({aSaveScan, aOpenScan});
   menu->popup(Memo1->viewport()->mapToGlobal(pos));

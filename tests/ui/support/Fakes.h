@@ -51,11 +51,29 @@ struct TShownMessage {
 class TRecordingMessages : public IMessageBoxes {
  public:
   QList<TShownMessage> Shown;
+  // Questions are recorded apart, and answered as scripted.
+  QList<TShownMessage> Asked;
+  bool Answer = false;  // false: No
 
  protected:
   void ShowBox(QWidget*, const TMessage& message) override {
     Shown.append({message, QApplication::overrideCursor() != nullptr});
   }
+  bool AskBox(QWidget*, const TMessage& question) override {
+    Asked.append({question, QApplication::overrideCursor() != nullptr});
+    return Answer;
+  }
+};
+
+// Answers the Exclusions dialog as scripted and records what it was shown.
+class TScriptedExclusionsEditor : public IExclusionsEditor {
+ public:
+  std::optional<TExcludeSettings> Edit(QWidget*, const TExcludeSettings& current) override {
+    Shown.push_back(current);
+    return Answer;
+  }
+  std::optional<TExcludeSettings> Answer;  // nullopt: Cancel
+  std::vector<TExcludeSettings> Shown;
 };
 
 class TScriptedFolderPicker : public IFolderPicker {
@@ -268,6 +286,7 @@ class TWindowFixture {
     env.Clock = &Clock;
     env.Clipboard = &Clipboard;
     env.ListDialog = &Lists;
+    env.ExclusionsEditor = &Exclusions;
     env.SettingsPath = [this] {
       ++SettingsPathReads;
       return settingsPath_;
@@ -293,6 +312,7 @@ class TWindowFixture {
   TScriptedClock Clock;
   TRecordingClipboard Clipboard;
   TRecordingListDialog Lists;
+  TScriptedExclusionsEditor Exclusions;
   int ProgressDelayMs = 500;
   TScanFunction Scan;
   TWorkbookWriterFactory WorkbookWriter;   // empty: the real .xlsx writer

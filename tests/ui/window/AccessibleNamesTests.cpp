@@ -15,6 +15,7 @@
 #include <atomic>
 
 #include "dialogs/ChartWindow.h"
+#include "dialogs/ExclusionsDialog.h"
 #include "dialogs/HAbout.h"
 #include "dialogs/ListDialog.h"
 #include "dialogs/ReportProgressDialog.h"
@@ -140,9 +141,10 @@ class TestAccessibleNames : public QObject {
     TRecordingLauncher launcher;
     TRecordingMessages messages;
     TAboutBox about(launcher, messages, QCoreApplication::applicationFilePath());
+    TExclusionsDialog exclusions({{"node_modules", "[bad"}, true}, nullptr);
 
-    for (QWidget* dialog : std::initializer_list<QWidget*>{&list, &scanProgress, &suggestProgress,
-                                                           &reportProgress, &about}) {
+    for (QWidget* dialog : std::initializer_list<QWidget*>{
+             &list, &scanProgress, &suggestProgress, &reportProgress, &about, &exclusions}) {
       dialog->show();
       QVERIFY(QTest::qWaitForWindowExposed(dialog));
       QCOMPARE(Unnamed(dialog), QStringList());

@@ -25,7 +25,8 @@ namespace {
 
 const QStringList kExtMenu = {"Suggest Types", "ASCII",      "Binary",     "Ignore", "Exclusion",
                               "Copy",          "Chart",      "Save Scan…", "Open Scan…"};
-const QStringList kSubMenu = {"Notepad", "연결프로그램", "Folder열기", "Copy Path"};
+const QStringList kSubMenu = {"Notepad", "연결프로그램", "Folder열기", "Copy Path",
+                               "Exclude This Folder"};
 
 // A shown, active window after a run over the small tree ("", .gz,
 // .profile, .txt), the extension list focused.
