@@ -370,6 +370,108 @@ Total size: %4$s</translation>
         <comment>65547</comment>
         <translation>Scan saved: %1$s</translation>
     </message>
+    <message>
+        <source>제외된 항목: 폴더 %1$s개, 파일 %2$s개</source>
+        <comment>65570</comment>
+        <translation>Left out: %1$s folders, %2$s files</translation>
+    </message>
+    <message>
+        <source>한 줄에 패턴 하나: / 없는 이름은 어디서나, 앞의 /는 분석 폴더 기준, 끝의 /는 폴더만, * ? [...]는 /를 넘지 않고 **는 넘습니다, \는 다음 글자를 그대로 씁니다.</source>
+        <comment>65571</comment>
+        <translation>One pattern a line: a name without / matches anywhere, a leading / anchors at the analysed folder, a trailing / matches folders only, * ? [...] never cross / and ** does, \ takes the next character as it is.</translation>
+    </message>
+    <message>
+        <source>%1$s번째 줄 &quot;%2$s&quot;: %3$s</source>
+        <comment>65572</comment>
+        <translation>Line %1$s &quot;%2$s&quot;: %3$s</translation>
+    </message>
+    <message>
+        <source>패턴이 비어 있습니다.</source>
+        <comment>65573</comment>
+        <translation>The pattern is empty.</translation>
+    </message>
+    <message>
+        <source>[ 가 ] 로 닫히지 않았습니다.</source>
+        <comment>65574</comment>
+        <translation>A [ is not closed by ].</translation>
+    </message>
+    <message>
+        <source>끝의 \ 뒤에 글자가 없습니다.</source>
+        <comment>65575</comment>
+        <translation>The \ at the end escapes nothing.</translation>
+    </message>
+    <message>
+        <source>[:이름:]의 이름이 문자 클래스가 아닙니다.</source>
+        <comment>65576</comment>
+        <translation>The name in [:name:] is no character class.</translation>
+    </message>
+    <message>
+        <source>!(제외 취소)는 지원하지 않습니다. !로 시작하는 이름은 \!로 쓰십시오.</source>
+        <comment>65577</comment>
+        <translation>! (negation) is not supported. Write \! for a name that begins with !.</translation>
+    </message>
+    <message>
+        <source>NUL 문자가 있습니다.</source>
+        <comment>65578</comment>
+        <translation>It holds a NUL character.</translation>
+    </message>
+    <message>
+        <source>앞이나 뒤의 공백, 탭은 설정 파일에 저장할 수 없습니다. [ ]로 쓰십시오.</source>
+        <comment>65579</comment>
+        <translation>The settings file cannot keep a blank or tab at either end. Write it as [ ].</translation>
+    </message>
+    <message>
+        <source>2,047바이트보다 긴 패턴은 설정 파일에 저장할 수 없습니다.</source>
+        <comment>65580</comment>
+        <translation>The settings file cannot keep a pattern longer than 2,047 bytes.</translation>
+    </message>
+    <message>
+        <source>줄바꿈이 있는 패턴은 설정 파일에 저장할 수 없습니다.</source>
+        <comment>65581</comment>
+        <translation>The settings file cannot keep a pattern with a line break.</translation>
+    </message>
+    <message>
+        <source>분석한 폴더 자체는 제외할 수 없습니다.</source>
+        <comment>65582</comment>
+        <translation>The analysed folder itself cannot be left out.</translation>
+    </message>
+    <message>
+        <source>%1$s 패턴이 제외 목록에 있습니다. 다시 분석하시겠습니까?</source>
+        <comment>65583</comment>
+        <translation>The pattern %1$s is in the exclusion list. Analyse again?</translation>
+    </message>
+    <message>
+        <source>제외 패턴과 그 패턴으로 제외된 항목 수입니다.</source>
+        <comment>65584</comment>
+        <translation>The exclusion patterns and how many entries each left out.</translation>
+    </message>
+    <message>
+        <source>캐시 폴더 (CACHEDIR.TAG)</source>
+        <comment>65585</comment>
+        <translation>Cache folders (CACHEDIR.TAG)</translation>
+    </message>
+    <message>
+        <source>제외 패턴 목록</source>
+        <comment>65586</comment>
+        <translation>List of exclusion patterns</translation>
+    </message>
+    <message>
+        <source>일치한 패턴마다 한 행입니다: 패턴, 제외된 폴더 수, 제외된 파일 수.</source>
+        <comment>65587</comment>
+        <translation>One row per matched pattern: the pattern, the folders and the files it left out.</translation>
+    </message>
+    <message>
+        <source>%1$s
+설정 파일의 제외 패턴이 잘못되었습니다. Exclusions…에서 고치십시오.</source>
+        <comment>65588</comment>
+        <translation>%1$s
+An exclusion pattern in the settings file is not valid. Mend it in Exclusions….</translation>
+    </message>
+    <message>
+        <source>&quot;%1$s&quot;: %2$s</source>
+        <comment>65589</comment>
+        <translation>&quot;%1$s&quot;: %2$s</translation>
+    </message>
 </context>
 <context>
     <name>extscan::ChartRows</name>
@@ -436,6 +538,24 @@ Total size: %4$s</translation>
         <source>by count</source>
         <comment>rbByCount</comment>
         <translation>by count</translation>
+    </message>
+</context>
+<context>
+    <name>extscan::TExclusionsDialog</name>
+    <message>
+        <source>Exclusions</source>
+        <comment>ExclusionsDialog</comment>
+        <translation>Exclusions</translation>
+    </message>
+    <message>
+        <source>Exclusion Patterns</source>
+        <comment>edtPatterns</comment>
+        <translation>Exclusion Patterns</translation>
+    </message>
+    <message>
+        <source>Leave out cache folders (CACHEDIR.TAG)</source>
+        <comment>cbxExcludeCaches</comment>
+        <translation>Leave out cache folders (CACHEDIR.TAG)</translation>
     </message>
 </context>
 <context>
@@ -597,6 +717,41 @@ Total size: %4$s</translation>
         <source>Open Scan</source>
         <comment>dlgOpenScan</comment>
         <translation>Open Scan</translation>
+    </message>
+    <message>
+        <source>Exclusions…</source>
+        <comment>aExclusions</comment>
+        <translation>Exclusions…</translation>
+    </message>
+    <message>
+        <source>Excluded Items</source>
+        <comment>aShowExclusions</comment>
+        <translation>Excluded Items</translation>
+    </message>
+    <message>
+        <source>Exclude This Folder</source>
+        <comment>aExcludeFolder</comment>
+        <translation>Exclude This Folder</translation>
+    </message>
+    <message>
+        <source>Excluded Items</source>
+        <comment>ExcludedItems</comment>
+        <translation>Excluded Items</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <comment>ExcludedItems</comment>
+        <translation>Pattern</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <comment>ExcludedItems</comment>
+        <translation>Folders</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <comment>ExcludedItems</comment>
+        <translation>Files</translation>
     </message>
 </context>
 <context>
