@@ -20,6 +20,7 @@ const char kUsage[] =
     "                   [--exclude PATTERN]... [-X FILE]... [--exclude-caches] FOLDER\n"
     "       extscan-cli [--threads N] [-x] [exclusions] -o FILE FOLDER\n"
     "       extscan-cli [--threads N] [--files] [--json] [--suggest] -f FILE\n"
+    "       extscan-cli [--threads N] [--files] [--json] [-x] [exclusions] --compare OLD NEW\n"
     "\n"
     "Scans FOLDER and everything below it (hidden entries included, symbolic\n"
     "links filed as files and never followed) and groups the files by their\n"
@@ -85,6 +86,32 @@ const char kUsage[] =
     "  extscan-cli: FILE: offset N: what is wrong\n"
     "and exit status 2.\n"
     "\n"
+    "With --compare the scans OLD and NEW, each a folder (scanned now) or a\n"
+    "saved scan (- for standard input), are compared per extension, the groups\n"
+    "of both joined by key as the catalogue groups keys. One line per extension\n"
+    "present in either, the largest change in bytes (either way) first, equal\n"
+    "changes growth first and then in byte order of the key:\n"
+    "  Ext<TAB>FilesBefore<TAB>FilesNow<TAB>BytesBefore<TAB>BytesNow<TAB>ChangeBytes<TAB>State\n"
+    "where ChangeBytes is BytesNow - BytesBefore and State is new (absent\n"
+    "before), gone (absent now), grown or shrunk (by bytes), changed (the same\n"
+    "bytes in another number of files) or same. The last line is\n"
+    "  total<TAB>FilesBefore<TAB>FilesNow<TAB>BytesBefore<TAB>BytesNow<TAB>ChangeBytes<TAB>State\n"
+    "for everything (new when OLD held nothing, gone when NEW holds nothing).\n"
+    "With --files each extension's line is followed by one line per file added,\n"
+    "removed or changed in size, in byte order of its path below the scanned\n"
+    "folder (files are joined by that path, so OLD and NEW may name one tree\n"
+    "differently):\n"
+    "  <TAB>FullPath<TAB>BytesBefore<TAB>BytesNow<TAB>ChangeBytes<TAB>Change\n"
+    "where Change is added, removed or changed, BytesBefore is - for a file\n"
+    "added and BytesNow - for a file removed, and FullPath is the path in NEW\n"
+    "(in OLD for a file removed). Names are escaped as in the listing. With\n"
+    "--json every line is one object with the same fields:\n"
+    "  {\"kind\":\"group\",\"ext\":EXT,\"files_before\":N,\"files_now\":N,\n"
+    "   \"bytes_before\":N,\"bytes_now\":N,\"change_bytes\":N,\"state\":WORD}\n"
+    "  {\"kind\":\"file\",\"path\":PATH,\"bytes_before\":N,\"bytes_now\":N,\n"
+    "   \"change_bytes\":N,\"change\":WORD}     (with --files; null for -)\n"
+    "  {\"kind\":\"total\",\"files_before\":N,...,\"state\":WORD}\n"
+    "\n"
     "Options:\n"
     "  --files                  list the files of every group\n"
     "  --json                   write JSON lines\n"
@@ -99,6 +126,7 @@ const char kUsage[] =
     "                           8a477f597d28d172789f06886806bc55)\n"
     "  -o FILE                  write the scan to FILE in ncdu's export format\n"
     "  -f FILE                  read a saved scan instead of scanning a folder\n"
+    "  --compare OLD NEW        compare two scans per extension (folders or saved scans)\n"
     "  --threads N              walk with N threads; by default the walk starts at one\n"
     "                           per core (more on network and FUSE file systems) and\n"
     "                           adds threads while they mostly wait and it gains\n"
@@ -116,12 +144,13 @@ const char kUsage[] =
     "  extscan-cli: cannot read sizes in FOLDER: reason\n"
     "and its files are listed with the size 0.\n"
     "\n"
-    "Exit status: 0 done; 1 FOLDER missing or not a folder, a folder below it\n"
-    "could not be read, the scan failed (out of memory, say; the reason on\n"
-    "stderr), or the output could not be written in full (the listing is then\n"
-    "incomplete; the reason on stderr); 2 bad usage (an invalid pattern, a\n"
-    "pattern file that cannot be read), before anything is scanned, or a FILE\n"
-    "given with -f that is no saved scan. What was left out does not change it.\n";
+    "Exit status: 0 done; 1 FOLDER missing or not a folder (OLD or NEW\n"
+    "missing), a folder below it could not be read, the scan failed (out of\n"
+    "memory, say; the reason on stderr), or the output could not be written in\n"
+    "full (the listing is then incomplete; the reason on stderr); 2 bad usage\n"
+    "(an invalid pattern, a pattern file that cannot be read), before anything\n"
+    "is scanned, or a FILE given with -f (or as OLD or NEW) that is no saved\n"
+    "scan. What was left out does not change it.\n";
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "extscan-cli: %s\n", message.c_str());
@@ -130,7 +159,7 @@ int Usage(const std::string& message) {
 }
 
 // The values getopt_long gives the long options without a short form.
-enum : int { kFiles = 256, kJson, kSuggest, kThreads, kExclude, kExcludeCaches };
+enum : int { kFiles = 256, kJson, kSuggest, kThreads, kExclude, kExcludeCaches, kCompare };
 
 const option kLongOptions[] = {
     {"files", no_argument, nullptr, kFiles},
@@ -141,6 +170,7 @@ const option kLongOptions[] = {
     {"exclude", required_argument, nullptr, kExclude},
     {"exclude-from", required_argument, nullptr, 'X'},
     {"exclude-caches", no_argument, nullptr, kExcludeCaches},
+    {"compare", no_argument, nullptr, kCompare},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -262,6 +292,9 @@ int ParseOptions(int argc, char** argv, TCliOptions& Options) {
       case 'f':
         Options.Input = optarg;
         break;
+      case kCompare:
+        Options.Compare = true;
+        break;
       case kExcludeCaches:
         Options.ExcludeCaches = true;
         break;
@@ -289,7 +322,16 @@ int ParseOptions(int argc, char** argv, TCliOptions& Options) {
         return Usage("unknown option " + std::string(argv[optind - 1]));
     }
   }
-  if (Options.Input) {
+  if (Options.Compare) {
+    if (Options.Input || Options.Output)
+      return Usage("--compare takes no -f or -o: OLD and NEW are folders or saved scans");
+    if (Options.Suggest) return Usage("--suggest does not go with --compare");
+    if (argc - optind != 2) return Usage("--compare needs OLD and NEW");
+    Options.CompareOld = argv[optind];
+    Options.CompareNew = argv[optind + 1];
+    if (std::string_view(Options.CompareOld) == "-" && std::string_view(Options.CompareNew) == "-")
+      return Usage("only one of OLD and NEW can be standard input");
+  } else if (Options.Input) {
     if (optind < argc) return Usage("-f FILE takes the place of FOLDER");
     // What a saved scan holds was decided when it was made.
     if (Options.Excluding()) return Usage("exclusions apply to a scan of a FOLDER, not to -f FILE");

@@ -23,6 +23,10 @@ struct TCliOptions {
   const char* Folder = nullptr;
   const char* Output = nullptr;  // -o FILE: write the scan there ("-": stdout) instead of the listing
   const char* Input = nullptr;   // -f FILE: a saved scan instead of FOLDER ("-": stdin)
+  // --compare OLD NEW: each a folder or a saved scan ("-": stdin).
+  bool Compare = false;
+  const char* CompareOld = nullptr;
+  const char* CompareNew = nullptr;
 };
 
 // Reads the arguments into Options. Returns -1 when the program goes on,

@@ -6,11 +6,15 @@
 #include <ctime>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
+#include "CompareOutput.h"
 #include "Listing.h"
 #include "NameText.h"
 #include "Options.h"
+#include "compare/ScanCompare.h"
 #include "model/HCoreClasses.h"
 #include "rules/TypeSuggestion.h"
 #include "scanfile/ScanFile.h"
@@ -42,26 +46,22 @@ bool ReportUnreadable(const THDsInfo& Catalogue) {
   return Catalogue.UnreadableCount() == 0;
 }
 
-// The whole program but the last resort below.
-int Run(int argc, char** argv) {
-  extscancli::TCliOptions cli;
-  if (const int status = extscancli::ParseOptions(argc, argv, cli); status >= 0) return status;
-
-  // The catalogue lives as long as the process: freeing millions of entries
-  // and groups just before the end would only cost time.
-  static THDsInfo* const catalogue = new THDsInfo;
-  catalogue->SetSorted(true);
-  extscan::TScanFileInfo header = extscan::OwnScanFileInfo(static_cast<int64_t>(std::time(nullptr)));
-  if (cli.Input) {
+// Fills Catalogue from the folder (scanned) or, with Input, from that saved
+// scan, whose time goes into Header. Returns -1 when that worked, else the
+// exit status after the message on stderr.
+int Load(const extscancli::TCliOptions& cli, const char* Folder, const char* Input,
+         THDsInfo& Catalogue, extscan::TScanFileInfo& Header) {
+  Catalogue.SetSorted(true);
+  if (Input) {
     extscan::TReadScanOptions read;
     read.Threads = cli.Threads;
     read.KeepEntryFacts = cli.Output != nullptr;
     try {
       // Written again, the scan keeps the time it was made.
-      header.Timestamp = extscan::ReadScanFile(cli.Input, *catalogue, read).Timestamp;
+      Header.Timestamp = extscan::ReadScanFile(Input, Catalogue, read).Timestamp;
     } catch (const extscan::EScanFileError& e) {
       std::string file;
-      extscancli::AppendEscaped(file, cli.Input);
+      extscancli::AppendEscaped(file, Input);
       if (e.Offset == extscan::EScanFileError::npos) {
         std::fprintf(stderr, "extscan-cli: %s: %s\n", file.c_str(), e.what());
         return 1;
@@ -70,28 +70,109 @@ int Run(int argc, char** argv) {
                    static_cast<unsigned long long>(e.Offset), e.what());
       return 2;
     }
-  } else {
-    if (int error; !extscan::IsFolder(cli.Folder, &error)) {
-      std::fprintf(stderr, "extscan-cli: %s: %s\n", cli.Folder,
-                   error == ENOTDIR ? "not a folder" : std::strerror(error));
-      return 1;
-    }
-    TScanOptions options;
-    options.Threads = cli.Threads;
-    options.OneFileSystem = cli.OneFileSystem;
-    options.Exclude = &cli.Exclude;
-    options.ExcludeCaches = cli.ExcludeCaches;
-    options.KeepEntryFacts = cli.Output != nullptr;
-    catalogue->Scan(cli.Folder, options);
+    return -1;
   }
-  // What was left out on purpose: counted, whatever the exit status.
-  auto reportLeftOut = [&] {
-    if (cli.Excluding() || catalogue->Exclusions().Any())
-      std::fprintf(stderr, "extscan-cli: left out %llu folders and %llu files\n",
-                   static_cast<unsigned long long>(catalogue->Exclusions().Folders),
-                   static_cast<unsigned long long>(catalogue->Exclusions().Files));
-  };
+  if (int error; !extscan::IsFolder(Folder, &error)) {
+    std::string folder;
+    extscancli::AppendEscaped(folder, Folder);
+    std::fprintf(stderr, "extscan-cli: %s: %s\n", folder.c_str(),
+                 error == ENOTDIR ? "not a folder" : std::strerror(error));
+    return 1;
+  }
+  TScanOptions options;
+  options.Threads = cli.Threads;
+  options.OneFileSystem = cli.OneFileSystem;
+  options.Exclude = &cli.Exclude;
+  options.ExcludeCaches = cli.ExcludeCaches;
+  options.KeepEntryFacts = cli.Output != nullptr;
+  Catalogue.Scan(Folder, options);
+  return -1;
+}
 
+// The line that counts what the scans left out on purpose, whatever the
+// exit status.
+void ReportLeftOut(const extscancli::TCliOptions& cli, const std::vector<const THDsInfo*>& Scans) {
+  bool any = cli.Excluding();
+  uint64_t folders = 0, files = 0;
+  for (const THDsInfo* scan : Scans) {
+    any = any || scan->Exclusions().Any();
+    folders += scan->Exclusions().Folders;
+    files += scan->Exclusions().Files;
+  }
+  if (any)
+    std::fprintf(stderr, "extscan-cli: left out %llu folders and %llu files\n",
+                 static_cast<unsigned long long>(folders), static_cast<unsigned long long>(files));
+}
+
+// 0, or the errno of a write or flush of stdout that failed, said once on
+// stderr (the output is incomplete), as du and find do.
+int FinishOutput(int writeError, const char* what) {
+  if (writeError == 0) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) writeError = errno != 0 ? errno : EIO;
+  }
+  if (writeError != 0)
+    std::fprintf(stderr, "extscan-cli: cannot write the %s: %s\n", what, std::strerror(writeError));
+  return writeError;
+}
+
+// --compare OLD NEW: each side a folder scanned now or a saved scan; both
+// loaded at the same time (a saved scan's reading and a scan each leave
+// cores idle much of the time).
+int RunCompare(const extscancli::TCliOptions& cli) {
+  static THDsInfo* const before = new THDsInfo;
+  static THDsInfo* const now = new THDsInfo;
+  struct TSide {
+    const char* Operand;
+    THDsInfo* Catalogue;
+    int Status = -1;
+    std::exception_ptr Error;
+  } sides[2] = {{cli.CompareOld, before, -1, {}}, {cli.CompareNew, now, -1, {}}};
+  auto load = [&cli](TSide& side) {
+    try {
+      // A folder is scanned; anything else ("-", a file, a name that does
+      // not exist: its message comes from the reading) is read.
+      const bool folder = std::string_view(side.Operand) != "-" && extscan::IsFolder(side.Operand);
+      extscan::TScanFileInfo header;
+      side.Status = Load(cli, folder ? side.Operand : nullptr, folder ? nullptr : side.Operand,
+                         *side.Catalogue, header);
+    } catch (...) {
+      side.Error = std::current_exception();
+    }
+  };
+  {
+    std::thread other([&] { load(sides[1]); });
+    load(sides[0]);
+    other.join();
+  }
+  for (const TSide& side : sides)
+    if (side.Error) std::rethrow_exception(side.Error);
+  for (const TSide& side : sides)
+    if (side.Status >= 0) return side.Status;
+
+  const extscan::TScanComparison comparison = extscan::CompareScans(*before, *now);
+  const int writeError = FinishOutput(
+      extscancli::WriteComparison(comparison, *before, *now, cli.Files, cli.Json, cli.Threads),
+      "comparison");
+  bool allRead = ReportUnreadable(*before);
+  allRead = ReportUnreadable(*now) && allRead;
+  ReportLeftOut(cli, {before, now});
+  return allRead && writeError == 0 ? 0 : 1;
+}
+
+// The whole program but the last resort below.
+int Run(int argc, char** argv) {
+  extscancli::TCliOptions cli;
+  if (const int status = extscancli::ParseOptions(argc, argv, cli); status >= 0) return status;
+
+  // The catalogue lives as long as the process: freeing millions of entries
+  // and groups just before the end would only cost time.
+  static THDsInfo* const catalogue = new THDsInfo;
+  extscan::TScanFileInfo header =
+      extscan::OwnScanFileInfo(static_cast<int64_t>(std::time(nullptr)));
+  if (cli.Compare) return RunCompare(cli);
+  if (const int status = Load(cli, cli.Folder, cli.Input, *catalogue, header); status >= 0)
+    return status;
   if (cli.Output) {
     const std::string out = cli.Output;
     const int error = out == "-" ? extscan::WriteScanFile(1, *catalogue, header)
@@ -99,10 +180,11 @@ int Run(int argc, char** argv) {
     if (error != 0) {
       std::string file;
       extscancli::AppendEscaped(file, out);
-      std::fprintf(stderr, "extscan-cli: cannot write %s: %s\n", file.c_str(), std::strerror(error));
+      std::fprintf(stderr, "extscan-cli: cannot write %s: %s\n", file.c_str(),
+                   std::strerror(error));
     }
     const bool allRead = ReportUnreadable(*catalogue);
-    reportLeftOut();
+    ReportLeftOut(cli, {catalogue});
     return allRead && error == 0 ? 0 : 1;
   }
 
@@ -119,15 +201,9 @@ int Run(int argc, char** argv) {
   int writeError = extscancli::WriteListing(
       *catalogue, cli.Files, cli.Json ? extscancli::kJsonLines : extscancli::kTextLines,
       cli.Suggest ? suggestions.data() : nullptr);
-  if (writeError == 0) {
-    errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) writeError = errno != 0 ? errno : EIO;
-  }
-  // The listing is incomplete: say why, as du and find do, once.
-  if (writeError != 0)
-    std::fprintf(stderr, "extscan-cli: cannot write the listing: %s\n", std::strerror(writeError));
+  writeError = FinishOutput(writeError, "listing");
   const bool allRead = ReportUnreadable(*catalogue);
-  reportLeftOut();
+  ReportLeftOut(cli, {catalogue});
   return allRead && writeError == 0 ? 0 : 1;
 }
 
