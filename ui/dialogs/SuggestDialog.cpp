@@ -41,12 +41,13 @@ TSuggestDialog::TSuggestDialog(std::vector<TGroupSuggestion> suggestions,
   lstSuggest->verticalHeader()->setDefaultSectionSize(lstSuggest->fontMetrics().height() + 4);
   QHeaderView* columns = lstSuggest->horizontalHeader();
   columns->setHighlightSections(false);
-  for (int column = 0; column < TSuggestListModel::ColReason; ++column)
-    columns->resizeSection(column, 100);
   columns->setStretchLastSection(true);
   // A click on a header sorts the rows; they start in the order given.
   columns->setSortIndicator(-1, Qt::AscendingOrder);
   lstSuggest->setSortingEnabled(true);
+  // 100 pixels, or what the header needs with the sort indicator.
+  for (int column = 0; column < TSuggestListModel::ColReason; ++column)
+    columns->resizeSection(column, std::max(100, columns->sectionSizeHint(column)));
   lstSuggest->installEventFilter(this);
   if (model_->rowCount() > 0)
     lstSuggest->selectionModel()->setCurrentIndex(model_->index(0, 0),

@@ -1,6 +1,7 @@
 // No caption, column header or summary line is cut, in Korean and in
 // English, at the window's default size, at 1024 x 768 and with the text
-// scaled to 125%: every button and check box is as wide as its caption
+// scaled to 125%, in the main window, its chart and preview windows and its
+// dialogs: every button and check box is as wide as its caption
 // needs and lies whole inside its panel, clear of its neighbours; every
 // column is as wide as its header; every summary line fits the summary's
 // width.
@@ -14,12 +15,16 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <atomic>
 
+#include "dialogs/ChartWindow.h"
 #include "dialogs/HAbout.h"
+#include "dialogs/ListDialog.h"
 #include "dialogs/ReportProgressDialog.h"
 #include "dialogs/ScanProgressDialog.h"
+#include "dialogs/SuggestDialog.h"
 #include "dialogs/SuggestProgressDialog.h"
 #include "model/HCoreClasses.h"
 #include "report/Reports.h"
@@ -87,11 +92,13 @@ QStringList CutControls(QWidget* window) {
   return cut;
 }
 
-QStringList CutHeaders(const QTableView* list) {
+QStringList CutHeaders(const QAbstractItemView* list, const QHeaderView* header) {
   QStringList cut;
-  const QHeaderView* header = list->horizontalHeader();
   for (int i = 0; i < header->count(); ++i) {
     if (header->isSectionHidden(i)) continue;
+    // The stretched last column takes what is left; it is as wide as the
+    // list's width allows.
+    if (header->stretchLastSection() && header->visualIndex(i) == header->count() - 1) continue;
     if (header->sectionSize(i) < header->sectionSizeHint(i))
       cut << list->objectName() + QStringLiteral(": column \"%1\" %2 wide, needs %3")
                                       .arg(list->model()->headerData(i, Qt::Horizontal).toString())
@@ -101,6 +108,10 @@ QStringList CutHeaders(const QTableView* list) {
   if (header->length() > list->viewport()->width())
     cut << list->objectName() + QStringLiteral(": columns wider than the list");
   return cut;
+}
+
+QStringList CutHeaders(const QTableView* list) {
+  return CutHeaders(list, list->horizontalHeader());
 }
 
 QStringList CutLines(const QPlainTextEdit* memo) {
@@ -150,6 +161,15 @@ class TestLayout : public QObject {
     fx.MakeFile("a.txt", 10);
     fx.MakeFile("sub/b.longextension", 2000);
     fx.WriteSettings("[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n");
+    QStringList previewCut;
+    fx.SuggestPreview = [&previewCut](TSuggestDialog& dialog) {
+      dialog.show();
+      if (QTest::qWaitForWindowExposed(&dialog)) {
+        previewCut = CutControls(&dialog);
+        previewCut += CutHeaders(dialog.lstSuggest);
+      }
+      return false;
+    };
     auto w = fx.MakeWindow();
     if (!size.isEmpty()) w->resize(size);
     w->show();
@@ -166,6 +186,13 @@ class TestLayout : public QObject {
     cut += CutHeaders(w->lstExt);
     cut += CutHeaders(w->lstSub);
     cut += CutLines(w->Memo1);
+    w->aShowChart->trigger();
+    QVERIFY(w->ChartWindow());
+    QVERIFY(QTest::qWaitForWindowExposed(w->ChartWindow()));
+    cut += CutControls(w->ChartWindow());
+    w->lstExt->clearSelection();
+    w->aSuggestTypes->trigger();
+    cut += previewCut;
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
   }
 
@@ -194,11 +221,18 @@ class TestLayout : public QObject {
     TRecordingLauncher launcher;
     TRecordingMessages messages;
     TAboutBox about(launcher, messages, QCoreApplication::applicationFilePath());
+    TListRequest request;
+    request.Title = QStringLiteral("Unreadable Folders");
+    request.Heading = QStringLiteral("heading");
+    request.Columns = {QStringLiteral("Folder"), QStringLiteral("Reason")};
+    request.Rows = {{QStringLiteral("/a"), QStringLiteral("Permission denied")}};
+    TListDialog list(request, nullptr);
     for (QWidget* dialog : std::initializer_list<QWidget*>{&scanProgress, &suggestProgress,
-                                                           &reportProgress, &about}) {
+                                                           &reportProgress, &about, &list}) {
       dialog->show();
       QVERIFY(QTest::qWaitForWindowExposed(dialog));
-      const QStringList cut = CutControls(dialog);
+      QStringList cut = CutControls(dialog);
+      if (dialog == &list) cut += CutHeaders(list.lstRows, list.lstRows->header());
       QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
       dialog->hide();
     }
