@@ -60,7 +60,28 @@ TLibraryMatch LoadExtLibrary(THDsInfo& catalogue, const TIniFile& settings) {
   return match;
 }
 
-bool StoreLibraryWord(TIniFile& settings, std::string_view ext, std::string_view word) {
+const std::vector<std::string>& TLibraryGroups::KeysOf(const TIniFile& settings,
+                                                       std::string_view ext) {
+  if (!read_) {
+    for (std::string& key : settings.ReadSectionKeys(kExtLibSection))
+      if (IsLibraryKey(key)) byGroup_[GroupForm(key)].push_back(std::move(key));
+    read_ = true;
+  }
+  static const std::vector<std::string> none;
+  const auto found = byGroup_.find(GroupForm(ext));
+  return found == byGroup_.end() ? none : found->second;
+}
+
+void TLibraryGroups::Stored(std::string_view ext) {
+  if (!read_) return;  // read with the key when it is needed
+  std::vector<std::string>& keys = byGroup_[GroupForm(ext)];
+  for (const std::string& key : keys)
+    if (AsciiLower(key) == AsciiLower(ext)) return;  // the key a write of ext finds
+  keys.emplace_back(ext);
+}
+
+bool StoreLibraryWord(TIniFile& settings, std::string_view ext, std::string_view word,
+                      TLibraryGroups* groups) {
   if (!IsLibraryKey(ext)) return false;
   // An ASCII extension's group is the keys a lookup of it finds (bar such
   // rarities as the Kelvin sign): one write. Another extension's word may
@@ -68,12 +89,19 @@ bool StoreLibraryWord(TIniFile& settings, std::string_view ext, std::string_view
   // key of the group, so that whichever a later load finds holds it.
   if (IsAscii(ext)) {
     settings.WriteString(kExtLibSection, ext, word);
+    if (groups) groups->Stored(ext);
+    return true;
+  }
+  TLibraryGroups once;
+  TLibraryGroups& known = groups ? *groups : once;
+  const std::vector<std::string>& keys = known.KeysOf(settings, ext);
+  if (keys.empty()) {
+    settings.WriteString(kExtLibSection, ext, word);
+    known.Stored(ext);
     return true;
   }
   std::vector<std::pair<std::string, std::string>> values;
-  for (std::string& key : settings.ReadSectionKeys(kExtLibSection))
-    if (IsLibraryKey(key) && SameGroup(key, ext)) values.emplace_back(std::move(key), word);
-  if (values.empty()) values.emplace_back(ext, word);
+  for (const std::string& key : keys) values.emplace_back(key, word);
   settings.WriteStrings(kExtLibSection, values);
   return true;
 }
@@ -81,9 +109,7 @@ bool StoreLibraryWord(TIniFile& settings, std::string_view ext, std::string_view
 std::vector<std::string> SaveExtLibrary(const THDsInfo& catalogue, TIniFile& settings) {
   // The keys already stored, by group: a word goes under each key of its
   // extension's group, or under the extension itself when there is none.
-  std::unordered_map<std::string, std::vector<std::string>> keysOfGroup;
-  for (std::string& key : settings.ReadSectionKeys(kExtLibSection))
-    if (IsLibraryKey(key)) keysOfGroup[GroupForm(key)].push_back(std::move(key));
+  TLibraryGroups groups;
   std::vector<std::pair<std::string, std::string>> values;
   std::vector<std::string> skipped;
   for (int32_t i = 0; i < catalogue.Count(); ++i) {
@@ -93,12 +119,12 @@ std::vector<std::string> SaveExtLibrary(const THDsInfo& catalogue, TIniFile& set
       skipped.push_back(entry->Ext);
       continue;
     }
-    const auto stored = keysOfGroup.find(GroupForm(entry->Ext));
-    if (stored == keysOfGroup.end()) {
+    const std::vector<std::string>& keys = groups.KeysOf(settings, entry->Ext);
+    if (keys.empty()) {
       values.emplace_back(entry->Ext, entry->FileType);
       continue;
     }
-    for (const std::string& key : stored->second) values.emplace_back(key, entry->FileType);
+    for (const std::string& key : keys) values.emplace_back(key, entry->FileType);
   }
   settings.WriteStrings(kExtLibSection, values);
   return skipped;

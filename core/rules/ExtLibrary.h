@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class THDsInfo;
@@ -48,10 +49,29 @@ TLibraryMatch MatchLibrary(const THDsInfo& catalogue,
 // and what was skipped.
 TLibraryMatch LoadExtLibrary(THDsInfo& catalogue, const TIniFile& settings);
 
+// The library's keys by group (text/GroupKey), read once when first needed,
+// for many stores in a row: each store of an extension that is not ASCII
+// looks for the keys of its group, and reading the section for each would
+// cost a pass over the file per row.
+class TLibraryGroups {
+ public:
+  // The stored keys of Ext's group (none: empty).
+  const std::vector<std::string>& KeysOf(const TIniFile& settings, std::string_view ext);
+  // Ext was written: a key of its group from now on.
+  void Stored(std::string_view ext);
+
+ private:
+  bool read_ = false;
+  std::unordered_map<std::string, std::vector<std::string>> byGroup_;
+};
+
 // Stores one extension's word (an empty word as an empty value, keeping the
-// key), under every stored key of its group, else under the extension. Returns false, writing nothing, for an extension that is no library
+// key), under every stored key of its group, else under the extension.
+// Groups, when given, is the one reading of the section for a run of stores
+// into the same file (and nothing else writing it meanwhile). Returns false, writing nothing, for an extension that is no library
 // key, the empty one included. Throws EIniWriteError when the write fails.
-bool StoreLibraryWord(TIniFile& settings, std::string_view ext, std::string_view word);
+bool StoreLibraryWord(TIniFile& settings, std::string_view ext, std::string_view word,
+                      TLibraryGroups* groups = nullptr);
 
 // Stores the word of every entry that has a library key and a word (as
 // StoreLibraryWord places it), in one replacement of the file: a failure leaves the file as it was. Entries

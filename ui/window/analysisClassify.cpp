@@ -44,6 +44,8 @@ void TExtViewForm::SetGroupFileTypes(const std::vector<TGroupWord>& words, bool 
   settings.GatherWrites();
   // Extensions the library cannot hold keep their word in the list only.
   std::vector<std::string> skipped;
+  // The library's keys by group, read once for all rows that need them.
+  TLibraryGroups libraryGroups;
   // The words the rows had, and the first row whose key waits in memory: when
   // the waiting keys cannot be stored, that row is the one whose write failed,
   // and the rows after it get their old words back, as if the command had
@@ -79,7 +81,8 @@ void TExtViewForm::SetGroupFileTypes(const std::vector<TGroupWord>& words, bool 
         if (UpdateCatalogue) entry->FileType = word.FileType;
         extModel_->GroupChanged(word.Group);
         if (cbxLibAutoSave->isChecked() &&
-            !StoreLibraryWord(settings, entry->Ext, entry->FileType) && !entry->Ext.empty())
+            !StoreLibraryWord(settings, entry->Ext, entry->FileType, &libraryGroups) &&
+            !entry->Ext.empty())
           skipped.push_back(entry->Ext);
         if (firstWaiting == words.size() && settings.HasPendingWrites())
           firstWaiting = oldWords.size() - 1;

@@ -237,6 +237,27 @@ TEST_F(ScanGroupsLibrary, StoreAndSaveWriteUnderTheStoredKeyOfTheGroup) {
   EXPECT_EQ(WordOf(ds, ".\xc3\xa9"), "ASCII");
 }
 
+// Many stores in a row (the classification with the auto-save) read the
+// library's keys once and keep track of the keys they add.
+TEST_F(ScanGroupsLibrary, StoresInARowShareOneReadingOfTheKeys) {
+  const std::string settings = Path("settings.ini");
+  Write(settings, "[EXTLIB]\r\n.\xc3\x84\xc3\x96=Binary\r\n");
+  TIniFile ini(settings);
+  ini.GatherWrites();
+  TLibraryGroups groups;
+  EXPECT_TRUE(StoreLibraryWord(ini, ".\xc3\xa4\xc3\xb6", "ASCII", &groups));  // äö: under ÄÖ
+  EXPECT_TRUE(StoreLibraryWord(ini, ".\xc3\xa9", "Ignore", &groups));            // é: new
+  EXPECT_TRUE(StoreLibraryWord(ini, ".txt", "ASCII", &groups));
+  EXPECT_TRUE(StoreLibraryWord(ini, ".E\xcc\x81", "Binary", &groups));  // É: under é
+  EXPECT_TRUE(StoreLibraryWord(ini, ".TXT", "Binary", &groups));
+  ini.Flush();
+  EXPECT_EQ(Read(settings),
+            "[EXTLIB]\r\n"
+            ".\xc3\x84\xc3\x96=ASCII\r\n"
+            ".\xc3\xa9=Binary\r\n"
+            ".TXT=Binary\r\n");  // a write names the key as it is given
+}
+
 // The key a lookup of the extension finds comes before other keys of its
 // group, whatever their order in the file.
 TEST(ScanGroupsMatch, TheExtensionsOwnKeyComesFirst) {
