@@ -753,6 +753,11 @@ An exclusion pattern in the settings file is not valid. Mend it in Exclusions…
         <comment>ExcludedItems</comment>
         <translation>Files</translation>
     </message>
+    <message>
+        <source>(not named in the saved scan)</source>
+        <comment>ExcludedItems</comment>
+        <translation>(not named in the saved scan)</translation>
+    </message>
 </context>
 <context>
     <name>extscan::TFileListModel</name>

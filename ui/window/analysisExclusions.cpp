@@ -82,8 +82,12 @@ void TExtViewForm::aShowExclusionsExecute() {
     if (IsBusy() || !DsInfo || !DsInfo->Exclusions().Any()) return;
     const TScanExclusions& ex = DsInfo->Exclusions();
     // Folders and files per pattern, in the patterns' order.
+    // A saved scan read back names no patterns: its entries count apart.
     std::vector<uint64_t> folders(ex.Patterns.size()), files(ex.Patterns.size());
+    uint64_t unnamedFolders = 0, unnamedFiles = 0;
     for (const TExcludedEntry& e : ex.Entries) {
+      if (e.Pattern == TExcludedEntry::kPatternNotNamed)
+        ++(e.IsFolder ? unnamedFolders : unnamedFiles);
       if (e.Pattern < 0 || static_cast<size_t>(e.Pattern) >= ex.Patterns.size()) continue;
       ++(e.IsFolder ? folders : files)[static_cast<size_t>(e.Pattern)];
     }
@@ -99,6 +103,9 @@ void TExtViewForm::aShowExclusionsExecute() {
         request.Rows.append({PatternText(ex.Patterns[i]), Grouped(folders[i]), Grouped(files[i])});
     if (ex.CacheFolders > 0)
       request.Rows.append({LoadStr(res::SCacheFolders), Grouped(ex.CacheFolders), Grouped(0)});
+    if (unnamedFolders + unnamedFiles > 0)
+      request.Rows.append({tr("(not named in the saved scan)", "ExcludedItems"),
+                           Grouped(unnamedFolders), Grouped(unnamedFiles)});
     env_.ListDialog->ShowList(this, request);
   });
 }

@@ -176,6 +176,7 @@ void TExtViewForm::OpenScanFile(const std::string& path) {
   subModel_->Clear();
   shownGroup_ = -1;
   ForgetUnreadableFolders();
+  ForgetExclusions();
   DsInfo = std::move(read);  // the earlier result goes here
   read.reset();
   ReleaseFreedMemory();
@@ -190,6 +191,7 @@ void TExtViewForm::OpenScanFile(const std::string& path) {
   AppendToMemo(FormatText(LoadStr(res::SElapsed),
                           {static_cast<int64_t>(TickDifference(start, env_.Clock->TickCount()))}));
   AppendUnreadableLine();
+  AppendExcludedLine();
   // The files of a scan made elsewhere may not be here: the file actions and
   // Suggest Types then cannot read them, which is said once here (and by
   // each file action as it always does).

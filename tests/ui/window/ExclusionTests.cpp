@@ -150,6 +150,34 @@ class TestExclusions : public QObject {
     QCOMPARE(fx.Lists.Shown.size(), 1);
   }
 
+  // A saved scan opened in place of an analysis: its own left-out entries
+  // (ncdu names no pattern) are counted, the analysis's are forgotten.
+  void openedScanCountsItsOwnLeftOutEntries() {
+    TWindowFixture fx;
+    MakeTree(fx);
+    fx.WriteSettings("[EXCLUDE]\r\n1=*.o\r\n");
+    auto w = Run(fx);
+    QCOMPARE(MemoLines(*w).value(5), QStringLiteral("제외된 항목: 폴더 0개, 파일 1개"));
+    const QString file = fx.Root() + "/saved.json";
+    WriteText(file, "[1,2,{\"progname\":\"ncdu\",\"progver\":\"1.18\",\"timestamp\":1700000000},\n"
+                    "[{\"name\":\"/nowhere/data\"},{\"name\":\"a.txt\",\"asize\":3},\n"
+                    "{\"name\":\"node_modules\",\"excluded\":\"pattern\"},\n"
+                    "[{\"name\":\"sub\"},{\"name\":\".git\",\"excluded\":\"pattern\"},"
+                    "{\"name\":\"x.tmp\",\"excluded\":\"pattern\"}]]]\n");
+    fx.OpenDialog.Answer = file;
+    w->aOpenScan->trigger();
+    QVERIFY2(fx.Messages.Shown.isEmpty(), qPrintable(fx.Messages.Shown.value(0).Message.Text));
+    const QStringList lines = MemoLines(*w);
+    // An excluded entry of ncdu's export does not say whether it is a folder.
+    QVERIFY2(lines.contains(QStringLiteral("제외된 항목: 폴더 0개, 파일 3개")), qPrintable(lines.join('\n')));
+    QCOMPARE(lines.count(QStringLiteral("제외된 항목: 폴더 0개, 파일 1개")), 1);
+    QVERIFY(w->aShowExclusions->isEnabled());
+    w->aShowExclusions->trigger();
+    QCOMPARE(fx.Lists.Shown.size(), 1);
+    QCOMPARE(fx.Lists.Shown[0].Rows,
+             (QList<QStringList>{{"(not named in the saved scan)", "0", "3"}}));
+  }
+
   // A pattern the settings file holds that is not valid: named, and no run.
   void invalidStoredPatternStopsTheRun() {
     TWindowFixture fx;
