@@ -486,14 +486,14 @@ An exclusion pattern in the settings file is not valid. Mend it in Exclusions…
         <translation>(no extension)</translation>
     </message>
     <message>
-        <source> file</source>
+        <source>%1 file</source>
         <comment>Chart</comment>
-        <translation> file</translation>
+        <translation>%1 file</translation>
     </message>
     <message>
-        <source> files</source>
+        <source>%1 files</source>
         <comment>Chart</comment>
-        <translation> files</translation>
+        <translation>%1 files</translation>
     </message>
 </context>
 <context>

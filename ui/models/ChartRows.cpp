@@ -37,10 +37,12 @@ std::vector<TChartRow> ChartRows(const THDsInfo& catalogue, TChartMeasure measur
     if (measure == TChartMeasure::Size) {
       row.ValueText = QString::fromStdString(FormatFileSize(bar.Bytes));
     } else {
+      // The count as a place of its phrase, so that a translation puts it
+      // where its language wants.
       row.ValueText =
-          QString::fromStdString(FormatGrouped(bar.Files)) +
-          (bar.Files == 1 ? QCoreApplication::translate("extscan::ChartRows", " file", "Chart")
-                          : QCoreApplication::translate("extscan::ChartRows", " files", "Chart"));
+          (bar.Files == 1 ? QCoreApplication::translate("extscan::ChartRows", "%1 file", "Chart")
+                          : QCoreApplication::translate("extscan::ChartRows", "%1 files", "Chart"))
+              .arg(QString::fromStdString(FormatGrouped(bar.Files)));
     }
     row.ShareText = ShareText(bar.Value(measure), whole);
     row.Length = longest > 0 ? static_cast<double>(bar.Value(measure)) / longest : 0.0;
