@@ -8,15 +8,26 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <cerrno>
 #include <cstring>
 
+#include "dialogs/ReadProgressDialog.h"
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
 #include "scanfile/ScanFile.h"
@@ -193,6 +204,59 @@ class TestScanFile : public QObject {
     w->aOpenScan->trigger();
     QCOMPARE(fx.Messages.Shown.size(), 1);
     QVERIFY(fx.Messages.Shown[0].Message.Text.endsWith(QString::fromLocal8Bit(std::strerror(ENOENT))));
+    QCOMPARE(Listing(*w->DsInfo), before);
+  }
+
+  // A file that comes slowly (a pipe here): the progress dialog shows the
+  // bytes read, every command is off meanwhile, and Cancel ends the reading
+  // with the result as it was.
+  void longReadingShowsProgressAndCanBeCancelled() {
+    TWindowFixture fx;
+    fx.ProgressDelayMs = 0;
+    auto w = Analysed(fx);
+    const QString before = Listing(*w->DsInfo);
+    const QString pipe = fx.Root() + "/slow.json";
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::atomic<bool> release{false};
+    std::thread writer([&] {
+      const int fd = open(QFile::encodeName(pipe).constData(), O_WRONLY);
+      if (fd < 0) return;
+      const QByteArray first = kNcduFile.left(40), rest = kNcduFile.mid(40);
+      bool ok = write(fd, first.constData(), size_t(first.size())) == first.size();
+      while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ok = ok && write(fd, rest.constData(), size_t(rest.size())) == rest.size();
+      close(fd);
+    });
+    struct TSeen {
+      bool Dialog = false, CommandsOff = false;
+      QString Bytes;
+    } seen;
+    QTimer driver;
+    driver.setInterval(10);
+    connect(&driver, &QTimer::timeout, [&] {
+      auto* dialog = w->findChild<TReadProgressDialog*>();
+      if (!dialog || !dialog->isVisible()) return;
+      dialog->Refresh();
+      if (!dialog->lblBytes->text().startsWith("40 ")) return;
+      driver.stop();
+      seen.Dialog = true;
+      seen.Bytes = dialog->lblBytes->text();
+      seen.CommandsOff = !w->aFindExt->isEnabled() && !w->aSaveScan->isEnabled() &&
+                         !w->aOpenScan->isEnabled() && !w->btnExcelAll->isEnabled();
+      QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+      release = true;
+    });
+    driver.start();
+    fx.OpenDialog.Answer = pipe;
+    w->aOpenScan->trigger();
+    release = true;
+    writer.join();
+    QVERIFY(seen.Dialog);
+    QCOMPARE(seen.Bytes, QStringLiteral("40 / 0 바이트 읽음"));
+    QVERIFY(seen.CommandsOff);
+    QVERIFY(w->aFindExt->isEnabled());
+    QVERIFY(!w->findChild<TReadProgressDialog*>());
+    QVERIFY(fx.Messages.Shown.isEmpty());
     QCOMPARE(Listing(*w->DsInfo), before);
   }
 
