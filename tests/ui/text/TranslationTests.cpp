@@ -99,7 +99,7 @@ class TestTranslations : public QObject {
         faults << where + QStringLiteral("bad directive in the English: ") + text;
       }
     }
-    QCOMPARE(faults, QStringList());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
   }
 
   // Korean and the C locale give the table's own texts, byte for byte.

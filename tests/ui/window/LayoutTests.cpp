@@ -20,8 +20,10 @@
 #include <atomic>
 
 #include "dialogs/ChartWindow.h"
+#include "dialogs/ExclusionsDialog.h"
 #include "dialogs/HAbout.h"
 #include "dialogs/ListDialog.h"
+#include "dialogs/ReadProgressDialog.h"
 #include "dialogs/ReportProgressDialog.h"
 #include "dialogs/ScanProgressDialog.h"
 #include "dialogs/SuggestDialog.h"
@@ -227,8 +229,12 @@ class TestLayout : public QObject {
     request.Columns = {QStringLiteral("Folder"), QStringLiteral("Reason")};
     request.Rows = {{QStringLiteral("/a"), QStringLiteral("Permission denied")}};
     TListDialog list(request, nullptr);
-    for (QWidget* dialog : std::initializer_list<QWidget*>{&scanProgress, &suggestProgress,
-                                                           &reportProgress, &about, &list}) {
+    TExclusionsDialog exclusions({{"node_modules", "*.tmp"}, true}, nullptr);
+    std::atomic<uint64_t> read{0};
+    TReadProgressDialog readProgress(read, 1000, nullptr);
+    for (QWidget* dialog :
+         std::initializer_list<QWidget*>{&scanProgress, &suggestProgress, &reportProgress, &about,
+                                         &list, &exclusions, &readProgress}) {
       dialog->show();
       QVERIFY(QTest::qWaitForWindowExposed(dialog));
       QStringList cut = CutControls(dialog);

@@ -1,10 +1,12 @@
 // The window in each language: the English window and its dialogs show no
-// Hangul, the Korean window is the C locale's (today's) to the byte, and what
+// Hangul, the Korean window is the C locale's (today's) to the byte but for
+// Qt's own standard buttons, and what
 // the commands store and hand on (type words, settings and filter files,
 // workbooks) is the same in every language.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +21,9 @@
 #include <span>
 
 #include "dialogs/ChartWindow.h"
+#include "dialogs/ExclusionsDialog.h"
 #include "dialogs/HAbout.h"
+#include "dialogs/ReadProgressDialog.h"
 #include "dialogs/ReportProgressDialog.h"
 #include "dialogs/ScanProgressDialog.h"
 #include "dialogs/SuggestDialog.h"
@@ -42,6 +46,7 @@ namespace {
 struct TShownText {
   QString Where;
   QString Text;
+  bool QtOwn = false;  // a standard button's caption: Qt's own translation
 };
 
 // Every text a window shows or tells assistive technology: titles,
@@ -49,9 +54,9 @@ struct TShownText {
 // descriptions.
 QList<TShownText> ShownTexts(QWidget* window) {
   QList<TShownText> texts;
-  auto add = [&texts](const QObject* o, const char* what, const QString& text) {
+  auto add = [&texts](const QObject* o, const char* what, const QString& text, bool qtOwn = false) {
     if (!text.isEmpty())
-      texts.append({o->objectName() + QLatin1Char(' ') + QLatin1String(what), text});
+      texts.append({o->objectName() + QLatin1Char(' ') + QLatin1String(what), text, qtOwn});
   };
   QList<QWidget*> widgets = window->findChildren<QWidget*>();
   widgets.prepend(window);
@@ -60,7 +65,11 @@ QList<TShownText> ShownTexts(QWidget* window) {
     add(w, "name", w->accessibleName());
     add(w, "description", w->accessibleDescription());
     add(w, "whatsThis", w->whatsThis());
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) add(w, "text", button->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      const auto* box = qobject_cast<const QDialogButtonBox*>(w->parentWidget());
+      add(w, "text", button->text(),
+          box && box->standardButton(button) != QDialogButtonBox::NoButton);
+    }
     if (auto* label = qobject_cast<QLabel*>(w)) add(w, "text", label->text());
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) add(w, "text", memo->toPlainText());
     if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
@@ -111,9 +120,12 @@ QList<TShownText> DialogTexts() {
   TRecordingLauncher launcher;
   TRecordingMessages messages;
   TAboutBox about(launcher, messages, QCoreApplication::applicationFilePath());
+  TExclusionsDialog exclusions({{"node_modules", "*.tmp"}, true}, nullptr);
+  std::atomic<uint64_t> read{0};
+  TReadProgressDialog readProgress(read, 1000, nullptr);
   QList<TShownText> texts;
-  for (QWidget* dialog :
-       std::initializer_list<QWidget*>{&scanProgress, &suggestProgress, &reportProgress, &about})
+  for (QWidget* dialog : std::initializer_list<QWidget*>{
+           &scanProgress, &suggestProgress, &reportProgress, &about, &exclusions, &readProgress})
     texts += ShownTexts(dialog);
   return texts;
 }
@@ -203,7 +215,8 @@ class TestTranslatedWindow : public QObject {
     const QList<TShownText> korean = WindowTexts(fx) + DialogTexts();
     UseLanguage("en");
     const QList<TShownText> english = WindowTexts(fx) + DialogTexts();
-    QCOMPARE(WithHangul(english), QStringList());
+    const QStringList hangul = WithHangul(english);
+    QVERIFY2(hangul.isEmpty(), qPrintable(hangul.join(QLatin1Char('\n'))));
     // The sweep saw the summary, the chart and the preview.
     auto shows = [&english](const QString& start) {
       return std::any_of(english.begin(), english.end(),
@@ -217,12 +230,15 @@ class TestTranslatedWindow : public QObject {
     QCOMPARE(english.size(), own.size());
     QStringList faults;
     for (qsizetype i = 0; i < own.size(); ++i) {
+      // Qt's own buttons are Korean in the Korean window and Qt's English
+      // in the C locale, as in every Qt program.
+      if (own[i].QtOwn) continue;
       if (korean[i].Where != own[i].Where || korean[i].Text != own[i].Text)
         faults << QStringLiteral("Korean differs: ") + korean[i].Where + ": " + korean[i].Text;
       if (HasHangul(own[i].Text) && english[i].Text == own[i].Text)
         faults << QStringLiteral("not in English: ") + english[i].Where;
     }
-    QCOMPARE(faults, QStringList());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     // A few captions by name, as the user knows them.
     UseLanguage("ko");
     {
