@@ -114,6 +114,7 @@ TEST(ScanFileErrors, WhatTheFormatAllowsIsRead) {
       "{\"name\":\"skipped.txt\",\"asize\":9,\"excluded\":\"pattern\"},"
       "[{\"name\":\"proc\",\"excluded\":\"kernfs\"},{\"name\":\"inside.txt\",\"asize\":1}],"
       "[{\"name\":\"gone\",\"excluded\":\"pattern\"},{\"name\":\"in.txt\"}],"
+      "[{\"name\":\"mnt\",\"dev\":44,\"excluded\":\"othfs\"},{\"name\":\"in2.txt\"}],"
       "[{\"name\":\"s\"},{\"name\":\"g.txt\",\"mode\":33060,\"mtime\":77}],"
       "{\"name\":\"\xff.bin\"}],"
       "\"after\",{\"x\":1}]";
@@ -124,6 +125,16 @@ TEST(ScanFileErrors, WhatTheFormatAllowsIsRead) {
   EXPECT_EQ(info.Timestamp, 0);
   EXPECT_EQ(Listing(ds), "[.bin]\n  /r/\xff.bin 0 t0 a32\n"
                          "[.txt]\n  /r/f.TXT 7 t0 a32\n  /r/s/g.txt 0 t77 a33\n");
+  // Folders not entered stay in the scan's tree as such (ncdu 1.x's "othfs"
+  // written as the format names it), what a pattern left out stays left out.
+  EXPECT_EQ(ds.Exclusions().Files, 1u);
+  EXPECT_EQ(ds.Exclusions().Folders, 1u);
+  TTempFolder out("extscan-allowed");
+  const std::string again = Exported(ds, out.Path().string());
+  EXPECT_NE(again.find("[{\"name\":\"mnt\",\"dev\":44,\"excluded\":\"otherfs\"}]"), std::string::npos)
+      << again;
+  EXPECT_NE(again.find("[{\"name\":\"proc\",\"excluded\":\"kernfs\"}]"), std::string::npos);
+  EXPECT_NE(again.find("[{\"name\":\"gone\",\"excluded\":\"pattern\"}]"), std::string::npos);
 }
 
 }  // namespace
