@@ -1,8 +1,7 @@
 // The window in each language: the English window and its dialogs show no
 // Hangul, the Korean window is the C locale's (today's) to the byte but for
-// Qt's own standard buttons, and what
-// the commands store and hand on (type words, settings and filter files,
-// workbooks) is the same in every language.
+// Qt's own standard buttons, and what the commands store and hand on (type
+// words, settings and filter files, workbooks) is the same in every language.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
