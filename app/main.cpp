@@ -1,6 +1,6 @@
 // Program start: the application object, the main window with the real
 // desktop services, and the message loop until the window closes.
-//   extscan [--lang=LANGUAGE] [FOLDER]
+//   extscan [--lang=LANGUAGE] [FOLDER]     (also --lang LANGUAGE)
 // The window speaks the desktop's language (Korean, the program's own, or a
 // translation; English where none fits); --lang or EXTSCAN_LANG chooses it
 // for a run. With a folder (one argument, taken as bytes; a relative one from the
@@ -44,11 +44,16 @@ int main(int argc, char** argv) {
   // QApplication has taken its own options out of argv by now.
   std::string language;
   int first = 1;
+  // --lang=LANGUAGE or --lang LANGUAGE, before the folder.
   constexpr std::string_view kLangOption = "--lang=";
   if (argc > 1 && std::string_view(argv[1]).starts_with(kLangOption)) {
     language = std::string(std::string_view(argv[1]).substr(kLangOption.size()));
     first = 2;
     if (language.empty()) return Usage(argv[0]);
+  } else if (argc > 1 && std::string_view(argv[1]) == "--lang") {
+    if (argc < 3 || !*argv[2]) return Usage(argv[0]);
+    language = argv[2];
+    first = 3;
   }
   if (argc - first > 1) return Usage(argv[0]);
   const extscan::TLanguageChoice choice = extscan::LanguageFromEnvironment(language);

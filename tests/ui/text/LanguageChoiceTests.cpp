@@ -69,10 +69,22 @@ class TestLanguageChoice : public QObject {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(EXTSCAN_APP), {QStringLiteral("--lang=xx")});
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitCode(), 2);
-    QVERIFY(program.readAllStandardError().contains("'xx'"));
+    for (const QStringList& arguments :
+         {QStringList{"--lang=xx"}, QStringList{"--lang", "xx"}, QStringList{"--lang=xx", "/"}}) {
+      program.start(QStringLiteral(EXTSCAN_APP), arguments);
+      QVERIFY(program.waitForFinished(30000));
+      QCOMPARE(program.exitCode(), 2);
+      const QByteArray error = program.readAllStandardError();
+      QVERIFY2(error.contains("'xx'") && error.contains("known: ko, en"), error.constData());
+    }
+    // An option without its language, or a second folder, is bad usage.
+    for (const QStringList& arguments :
+         {QStringList{"--lang="}, QStringList{"--lang"}, QStringList{"--lang=en", "/", "/"}}) {
+      program.start(QStringLiteral(EXTSCAN_APP), arguments);
+      QVERIFY(program.waitForFinished(30000));
+      QCOMPARE(program.exitCode(), 2);
+      QVERIFY(program.readAllStandardError().contains("usage:"));
+    }
   }
 };
 
