@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     if (!language.empty()) return 2;
   }
   extscan::UseLanguage(choice.Language);
+  extscan::UseLanguageForSystemMessages(choice.Language);
   const bool withFolder = argc - first == 1;
   std::string folder;
   if (withFolder) {

@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <memory>
 
@@ -88,6 +89,20 @@ void UseLanguage(const std::string& language) {
   if (language != kSourceLanguage)
     installed.Own = Load(QLatin1String(kOwnPrefix) + name, QLatin1String(kOwnFolder));
   installed.Qt = Load(QStringLiteral("qtbase_") + name, QtTranslationsFolder());
+}
+
+void UseLanguageForSystemMessages(const std::string& language) {
+  if (language.empty()) return;
+  const char* current = std::setlocale(LC_MESSAGES, nullptr);
+  if (LanguageOf(current ? current : "") == language) return;
+  if (language == kFallbackLanguage) {
+    // "C" rather than "C.UTF-8": the C library then ignores LANGUAGE too.
+    std::setlocale(LC_MESSAGES, "C");
+    return;
+  }
+  const std::string full =
+      QLocale(QString::fromStdString(language)).name().toStdString() + ".UTF-8";
+  if (!std::setlocale(LC_MESSAGES, full.c_str())) std::setlocale(LC_MESSAGES, "C");
 }
 
 std::string CurrentLanguage() { return Installed().Language; }

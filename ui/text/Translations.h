@@ -31,6 +31,13 @@ TLanguageChoice LanguageFromEnvironment(const std::string& commandLine);
 // the system has it. Replaces what an earlier call installed.
 void UseLanguage(const std::string& language);
 
+// Makes the system's own messages (the reasons strerror and GLib give) speak
+// the window's language where it differs from the messages locale's, as
+// with --lang=en under a Korean locale: the C locale's English for English,
+// else the language's UTF-8 locale where the system has it. Process-wide
+// (LC_MESSAGES); the program's start calls it once.
+void UseLanguageForSystemMessages(const std::string& language);
+
 // The language UseLanguage last made current ("" before any call).
 std::string CurrentLanguage();
 

@@ -1,23 +1,31 @@
 // The choice of language at start, in a program of its own run under each
-// variable (QLocale's system locale and UI languages read them once), and
-// extscan's refusal of a --lang it has no translation for.
+// variable (QLocale's system locale and UI languages read them once), the
+// system's messages following it, and extscan's refusal of a --lang it has
+// no translation for.
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "ui/support/TestMain.h"
 
 namespace {
 
-// The language the probe program chooses under exactly these variables.
-QString ProbeLanguage(const QStringList& variables, const QStringList& arguments = {}) {
+// What the probe program prints under exactly these variables: the chosen
+// language, then the system's reason for ENOENT.
+QStringList Probe(const QStringList& variables, const QStringList& arguments = {}) {
   QProcess probe;
   QProcessEnvironment env;
   for (const QString& variable : variables)
     env.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
   probe.setProcessEnvironment(env);
   probe.start(QStringLiteral(EXTSCAN_LANGUAGE_PROBE), arguments);
-  if (!probe.waitForFinished(30000)) return QStringLiteral("(probe did not end)");
-  return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+  if (!probe.waitForFinished(30000)) return {QStringLiteral("(probe did not end)")};
+  return QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
+}
+
+QString ProbeLanguage(const QStringList& variables, const QStringList& arguments = {}) {
+  return Probe(variables, arguments).value(0);
 }
 
 }  // namespace
@@ -61,6 +69,31 @@ class TestLanguageChoice : public QObject {
     QFETCH(QStringList, arguments);
     QFETCH(QString, language);
     QCOMPARE(ProbeLanguage(variables, arguments), language);
+  }
+
+  // The system's reasons (strerror) follow the window's language where it
+  // differs from the locale's: English under a Korean locale with
+  // EXTSCAN_LANG=en, Korean without it (where the C library has Korean).
+  void systemMessagesFollowTheWindow() {
+    QTemporaryDir locales;
+    QVERIFY(locales.isValid());
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"), {"-i", "ko_KR", "-f", "UTF-8",
+                                                  locales.filePath(QStringLiteral("ko_KR.UTF-8"))});
+    if (!localedef.waitForFinished(60000) ||
+        !QFile::exists(locales.filePath(QStringLiteral("ko_KR.UTF-8/LC_CTYPE"))))
+      QSKIP("localedef cannot build ko_KR.UTF-8 (the locales package)");
+    const QString path = QStringLiteral("LOCPATH=") + locales.path();
+    const QStringList korean = Probe({path, QStringLiteral("LANG=ko_KR.UTF-8")});
+    const QStringList english =
+        Probe({path, QStringLiteral("LANG=ko_KR.UTF-8"), QStringLiteral("EXTSCAN_LANG=en")});
+    QCOMPARE(english.value(0), QStringLiteral("en"));
+    QCOMPARE(english.value(1), QStringLiteral("No such file or directory"));
+    QCOMPARE(korean.value(0), QStringLiteral("ko"));
+    if (korean.value(1) == english.value(1))
+      QSKIP("the C library has no Korean messages (libc-l10n)");
+    QVERIFY2(korean.value(1).contains(QChar(0xC5C6)) || korean.value(1).contains(QChar(0xD30C)),
+             qPrintable(korean.value(1)));
   }
 
   // extscan --lang with a language it has no translation for is a usage error.
