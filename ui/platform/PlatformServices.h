@@ -2,6 +2,7 @@
 // test can see every box the user would see and answer every dialog.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -116,11 +117,21 @@ class IProgramLauncher {
   virtual TLaunchResult Open(TProgramRole role, const std::string& target) = 0;
 };
 
-// The desktop's clipboard: the text a copy command puts there.
+// What a copy command puts on the clipboard: a plain text, and for files
+// their text/uri-list (file:// URIs, CR LF after each), which file managers
+// and terminals read byte for byte. Either may be absent (no text: the
+// paths are no text of their own; an empty list: no files).
+struct TClipboardData {
+  std::optional<QString> Text;
+  QByteArray UriList;
+};
+
+// The desktop's clipboard.
 class IClipboard {
  public:
   virtual ~IClipboard() = default;
-  virtual void SetText(const QString& text) = 0;
+  virtual void SetData(const TClipboardData& data) = 0;
+  void SetText(const QString& text) { SetData({text, {}}); }
 };
 
 // A list shown to the user in a modal dialog with a Close button: one row

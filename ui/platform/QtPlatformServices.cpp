@@ -1,6 +1,7 @@
 #include "platform/QtPlatformServices.h"
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -118,7 +119,13 @@ std::optional<QString> TQtOpenDialog::GetOpenFileName(QWidget* parent,
   return files.first();
 }
 
-void TQtClipboard::SetText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+void TQtClipboard::SetData(const TClipboardData& data) {
+  auto* mime = new QMimeData;
+  if (data.Text) mime->setText(*data.Text);
+  // The bytes as they are: QMimeData::setUrls would re-encode them.
+  if (!data.UriList.isEmpty()) mime->setData(QStringLiteral("text/uri-list"), data.UriList);
+  QGuiApplication::clipboard()->setMimeData(mime);
+}
 void TQtListDialog::ShowList(QWidget* parent, const TListRequest& request) {
   TListDialog dialog(request, parent);
   dialog.exec();

@@ -33,7 +33,7 @@ class TQtOpenDialog : public IOpenDialog {
 // The application's clipboard (the desktop's, where the platform has one).
 class TQtClipboard : public IClipboard {
  public:
-  void SetText(const QString& text) override;
+  void SetData(const TClipboardData& data) override;
 };
 
 // The list in a dialog of its own (TListDialog).

@@ -1,8 +1,9 @@
 // The context menus of the two lists and the copy commands they offer. The
 // extension list's menu holds "Suggest Types", the classification commands
-// of the button column and "Copy"; the file list's menu holds the three file actions and
-// "Copy Path". Both open by right click, the Menu key and Shift+F10
-// (TContextMenuHook); the items are the window's actions, so a command runs
+// of the button column and "Copy" (the rows as the list shows them); the
+// file list's menu holds the three file actions and "Copy Path" (the real
+// paths, as text and as a uri-list). Both open by right click, the Menu key
+// and Shift+F10 (TContextMenuHook); the items are the window's actions, so a command runs
 // exactly as from its button and is disabled with it during long work.
 // Another command joins a menu by adding its action to mnuExt or mnuSub.
 #include "window/analysis.h"
@@ -16,7 +17,7 @@
 
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
-#include "text/DisplayText.h"
+#include "text/PathTransfer.h"
 #include "widgets/ContextMenuHook.h"
 
 namespace extscan {
@@ -102,13 +103,19 @@ void TExtViewForm::aCopyPathExecute() {
     for (const QModelIndex& index : lstSub->selectionModel()->selectedRows())
       rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
-    // The paths as the list shows them: one a line, whatever bytes a name
-    // holds.
-    QStringList paths;
+    // The real paths, not the list's visible form (which writes a
+    // backslash as \\): always as a uri-list, whose percent-encoding carries
+    // every byte; as plain text too, one a line, when each path is
+    // well-formed UTF-8 without a line break and so its own text.
+    std::vector<std::string> paths;
     for (const int row : rows)
-      if (const THFileItem* file = subModel_->File(row)) paths << VisibleName(file->FullPath());
-    if (paths.isEmpty()) return;
-    env_.Clipboard->SetText(paths.join(QChar(u'\n')));
+      if (const THFileItem* file = subModel_->File(row)) paths.push_back(file->FullPath());
+    if (paths.empty()) return;
+    TClipboardData data;
+    if (const std::optional<std::string> text = PlainPathText(paths))
+      data.Text = QString::fromStdString(*text);
+    data.UriList = QByteArray::fromStdString(UriList(paths));
+    env_.Clipboard->SetData(data);
   });
 }
 

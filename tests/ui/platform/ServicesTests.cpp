@@ -1,5 +1,8 @@
 // The real desktop services: the boxes and the folder dialog the user gets.
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -222,6 +225,26 @@ class TestServices : public QObject {
     QCOMPARE(accept, QFileDialog::AcceptOpen);
     QCOMPARE(filters, request.Filters);
     QCOMPARE(QFileInfo(folder), QFileInfo(dir.path()));
+  }
+
+  // Both forms reach the desktop's clipboard, the uri-list's bytes as given.
+  void clipboardHoldsTextAndUriList() {
+    TQtClipboard clipboard;
+    const QByteArray uris = "file:///a%5Cb\r\nfile:///c%FF\r\n";
+    clipboard.SetData({QStringLiteral("/a\\b"), uris});
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(mime);
+    QCOMPARE(mime->text(), QStringLiteral("/a\\b"));
+    QCOMPARE(mime->data(QStringLiteral("text/uri-list")), uris);
+    // Without a text the clipboard holds none, not the previous one.
+    clipboard.SetData({std::nullopt, "file:///x%0Ay\r\n"});
+    mime = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(!mime->hasFormat(QStringLiteral("text/plain")));
+    QCOMPARE(mime->data(QStringLiteral("text/uri-list")), QByteArray("file:///x%0Ay\r\n"));
+    clipboard.SetText(QStringLiteral("plain"));
+    mime = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(mime->text(), QStringLiteral("plain"));
+    QVERIFY(!mime->hasFormat(QStringLiteral("text/uri-list")));
   }
 
   void steadyClockMoves() {

@@ -173,11 +173,20 @@ class TScriptedClock : public IClock {
   int Reads = 0;
 };
 
-// Records what the copy commands put on the clipboard.
+// Records what the copy commands put on the clipboard: every copy in
+// Copies, and its two forms apart, the plain texts in Texts (a copy without
+// one adds none) and the uri-lists in UriLists (one per copy, empty when it
+// named no files).
 class TRecordingClipboard : public IClipboard {
  public:
-  void SetText(const QString& text) override { Texts.append(text); }
+  void SetData(const TClipboardData& data) override {
+    Copies.push_back(data);
+    if (data.Text) Texts.append(*data.Text);
+    UriLists.append(data.UriList);
+  }
+  std::vector<TClipboardData> Copies;
   QStringList Texts;
+  QList<QByteArray> UriLists;
 };
 
 // A scan that files the folder's entries, then holds the run "during the

@@ -195,13 +195,30 @@ class TestContextMenu : public QObject {
     QCOMPARE(t.fx.Clipboard.Texts.size(), 2);
   }
 
-  void copiedPathsShowNamesAsTheListDoes() {
+  // Copy Path copies the real path, not the list's visible form: as plain
+  // text where the name is its own text, and always as a uri-list.
+  void copyPathCopiesTheRealPath_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QByteArray>("uriName");
+    QTest::newRow("backslash") << QByteArray("back\\slash.txt") << true
+                               << QByteArray("back%5Cslash.txt");
+    QTest::newRow("newline") << QByteArray("two\nlines.txt") << false
+                             << QByteArray("two%0Alines.txt");
+    QTest::newRow("invalid UTF-8") << QByteArray("bad\xff.txt") << false
+                                   << QByteArray("bad%FF.txt");
+    QTest::newRow("blank and Hangul") << QByteArray("한 글.txt") << true
+                                      << QByteArray("%ED%95%9C%20%EA%B8%80.txt");
+  }
+  void copyPathCopiesTheRealPath() {
+    QFETCH(QByteArray, name);
+    QFETCH(bool, plain);
+    QFETCH(QByteArray, uriName);
     TWindowFixture fx;
     const QByteArray root = QFile::encodeName(fx.Root());
-    // A line break and a byte that is not UTF-8 in one name.
-    const QByteArray name = root + "/two\nlines\xff.txt";
+    const QByteArray path = root + "/" + name;
     {
-      const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
+      const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
       QVERIFY(fd >= 0);
       ::close(fd);
     }
@@ -209,9 +226,54 @@ class TestContextMenu : public QObject {
     w->txtFolder->setText(fx.Root());
     w->aFindExt->trigger();
     w->lstExt->selectRow(w->DsInfo->IndexOf(".txt"));
+    QCOMPARE(w->SubModel()->rowCount(), 1);
     w->lstSub->selectRow(0);
     w->aCopyPath->trigger();
-    QCOMPARE(fx.Clipboard.Texts, QStringList({fx.Root() + "/two\\nlines\\xFF.txt"}));
+    QCOMPARE(fx.Clipboard.Copies.size(), size_t(1));
+    const TClipboardData& copy = fx.Clipboard.Copies[0];
+    QCOMPARE(copy.Text.has_value(), plain);
+    if (plain) QCOMPARE(copy.Text->toUtf8(), path);
+    // The folder part percent-encoded the same way, whatever the temp folder is.
+    QVERIFY(root.startsWith('/'));
+    QVERIFY(copy.UriList.endsWith("/" + uriName + "\r\n"));
+    QCOMPARE(QByteArray::fromPercentEncoding(copy.UriList.chopped(2).mid(7)), path);
+    QCOMPARE(copy.UriList.count("\r\n"), 1);
+  }
+
+  void copyPathOfSeveralFilesIsOneALine() {
+    TShownWindow t;
+    t.Select({3});  // .txt: a.txt, b.TXT, sub/c.txt
+    t.w->lstSub->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    t.w->lstSub->selectAll();
+    t.w->aCopyPath->trigger();
+    QStringList paths;
+    QByteArray uris;
+    for (int row = 0; row < 3; ++row) {
+      const std::string path = t.w->SubModel()->File(row)->FullPath();
+      paths << QString::fromStdString(path);
+      uris += "file://" + QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n";
+    }
+    QCOMPARE(t.fx.Clipboard.Texts, QStringList({paths.join('\n')}));
+    QCOMPARE(t.fx.Clipboard.UriLists, QList<QByteArray>({uris}));
+  }
+
+  // Copy (the rows) keeps the visible form: a table of text.
+  void copyKeepsTheVisibleForm() {
+    TWindowFixture fx;
+    const QByteArray root = QFile::encodeName(fx.Root());
+    {
+      const int fd = ::open((root + "/a.b\\c").constData(), O_CREAT | O_WRONLY, 0644);
+      QVERIFY(fd >= 0);
+      ::close(fd);
+    }
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root());
+    w->aFindExt->trigger();
+    w->lstExt->selectRow(w->DsInfo->IndexOf(".b\\c"));
+    w->aCopyExt->trigger();
+    QCOMPARE(fx.Clipboard.Texts.size(), 1);
+    QVERIFY(fx.Clipboard.Texts[0].split('\n').value(1).startsWith(".b\\\\c\t1\t"));
+    QCOMPARE(fx.Clipboard.UriLists, QList<QByteArray>({QByteArray()}));
   }
 
   void menuCommandsAreOffWhileLongWorkRuns() {
