@@ -67,6 +67,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (text.size() <= kMaxValueBytes && cut.size() != text.size()) std::abort();
   (void)ParseInteger(key);
 
+  // Writes one after the other into one indexed text, the index kept up to
+  // date by each, give what each write into a text indexed afresh gives, and
+  // the kept index finds what a pass over the text finds; for any section,
+  // key and value.
+  {
+    struct TWrite {
+      std::string_view section, key, value;
+    };
+    const TWrite writes[] = {
+        {section, key, value}, {section, "k2", value}, {"N", key, "v"}, {section, key, "again"}};
+    TIniText kept{std::string(text)};
+    std::string fresh(text);
+    for (const TWrite& w : writes) {
+      kept.Write(w.section, w.key, w.value);
+      fresh = WithKey(fresh, w.section, w.key, w.value);
+      if (kept.Text() != fresh) std::abort();
+      const std::optional<std::string_view> a = kept.Find(w.section, w.key);
+      const std::optional<std::string_view> b = FindValue(fresh, w.section, w.key);
+      if (a.has_value() != b.has_value() || (a && *a != *b)) std::abort();
+    }
+  }
+
   // What TIniFile lets through for a key and a value is what reads back.
   if (!StorableSection(section) || !KeyReadsBack(key) || !ValueReadsBack(value)) return 0;
 
