@@ -141,7 +141,14 @@ std::vector<size_t> CutWalkOrder(const std::vector<TSegment>& Segments, size_t S
 // Returns memory the merge has freed to the system before the next step
 // allocates more: the walkers' key tables and the sort's arrays were spread
 // over the threads' malloc arenas, where free pages otherwise stay resident.
-void ReturnFreedMemory() { malloc_trim(0); }
+// Under ThreadSanitizer, whose allocator takes the place of glibc's, glibc's
+// arenas hold nothing of ours to return, and malloc_trim's walk over them
+// crashed now and then (a null arena link, while two scans ran at once).
+void ReturnFreedMemory() {
+#if !defined(__SANITIZE_THREAD__)
+  malloc_trim(0);
+#endif
+}
 
 // Into an empty sorted catalogue: inserting one key at a time would move the
 // list once per new key, so the groups come from one sort of the keys by
