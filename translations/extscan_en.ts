@@ -277,17 +277,17 @@ Total size: %4$s</translation>
     <message>
         <source>%1$s 확장자는 이름에 =, 줄바꿈 또는 앞뒤 공백이 있어 라이브러리에 저장하지 않았습니다.</source>
         <comment>65328</comment>
-        <translation>Not stored in the library, as their names hold =, a line break or a blank at either end: the extensions %1$s.</translation>
+        <translation>These extensions were not stored in the library, as their names hold =, a line break or a blank at either end: %1$s.</translation>
     </message>
     <message>
         <source>%1$s 확장자는 이름에 =, 줄바꿈 또는 앞뒤 공백이 있어 라이브러리에서 읽지 않았습니다.</source>
         <comment>65329</comment>
-        <translation>Not read from the library, as their names hold =, a line break or a blank at either end: the extensions %1$s.</translation>
+        <translation>These extensions were not read from the library, as their names hold =, a line break or a blank at either end: %1$s.</translation>
     </message>
     <message>
         <source>%1$s 확장자는 이름에 =, ;, 줄바꿈 또는 앞뒤 공백이 있어 필터 파일에 쓰지 않았습니다.</source>
         <comment>65330</comment>
-        <translation>Not written to the filter file, as their names hold =, ;, a line break or a blank at either end: the extensions %1$s.</translation>
+        <translation>These extensions were not written to the filter file, as their names hold =, ;, a line break or a blank at either end: %1$s.</translation>
     </message>
     <message>
         <source>%1$s 외 %2$.0n개</source>

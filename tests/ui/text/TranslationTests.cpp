@@ -175,8 +175,8 @@ class TestTranslations : public QObject {
          QStringLiteral("\".a b\", \".c=d\" 확장자는 이름에 =, 줄바꿈 또는 앞뒤 공백이 있어 "
                         "라이브러리에 저장하지 않았습니다."),
          QStringLiteral(
-             "Not stored in the library, as their names hold =, a line break or a blank at "
-             "either end: the extensions \".a b\", \".c=d\".")},
+             "These extensions were not stored in the library, as their names hold =, a line "
+             "break or a blank at either end: \".a b\", \".c=d\".")},
         {"names and more", [&] { return ListedNames(many); }, listed + QStringLiteral(" 외 3개"),
          listed + QStringLiteral(" and 3 more")},
         {"summary",
