@@ -6,8 +6,9 @@ each after an optional preparation command (for example dropping the page
 cache). A command's ratio is taken round by round against the reference
 command of the same round, so that a machine whose speed drifts during the
 run still gives fair ratios; the median of those ratios is the figure to
-quote. Peak memory is the command's own maximum resident set size
-(/usr/bin/time).
+quote. Peak memory is the command's own maximum resident set size, and CPU
+time its user and system time (/usr/bin/time), with its paired median ratio
+too: on a busy machine it moves less than the elapsed time.
 
 usage: rounds.py [--rounds R] [--warmup W] [--before 'CMD'] [--ref NAME] [--json FILE]
                  NAME='COMMAND' [NAME='COMMAND' ...]
@@ -44,6 +45,7 @@ def main():
         sys.exit(f"rounds: no command named {ref}")
     times = {n: [] for n in names}
     peaks = {n: [] for n in names}
+    cpus = {n: [] for n in names}
     failures = {n: 0 for n in names}
     fd, peak_file = tempfile.mkstemp(prefix="rounds-peak-")
     os.close(fd)
@@ -56,7 +58,7 @@ def main():
                 subprocess.run(a.before, shell=True, check=True)
             start = time.perf_counter()
             with open(os.devnull, "wb") as null:
-                code = subprocess.call(["/usr/bin/time", "-f", "%M", "-o", peak_file] + argv,
+                code = subprocess.call(["/usr/bin/time", "-f", "%M %U %S", "-o", peak_file] + argv,
                                        stdout=null, stderr=subprocess.DEVNULL)
             elapsed = time.perf_counter() - start
             if code not in (0, 1):  # 1: a tool that met unreadable folders
@@ -64,19 +66,24 @@ def main():
             if timed:
                 times[name].append(elapsed)
                 with open(peak_file) as f:
-                    peaks[name].append(int(f.read().split()[-1]) / 1024.0)
+                    fields = f.read().split()[-3:]
+                    peaks[name].append(int(fields[0]) / 1024.0)
+                    cpus[name].append(float(fields[1]) + float(fields[2]))
             print(f"  {'round' if timed else 'warm-up'} {r - a.warmup + 1 if timed else r + 1}: "
                   f"{name} {elapsed:.3f} s", file=sys.stderr, flush=True)
-    print(f"{'command':<22} {'median s':>9} {'min s':>8} {'max s':>8} {'/' + ref + ' (paired median)':>28} {'peak MiB':>9}")
+    print(f"{'command':<22} {'median s':>9} {'min s':>8} {'max s':>8} {'/' + ref + ' (paired median)':>28} {'peak MiB':>9}"
+          f" {'cpu s':>7} {'cpu /' + ref:>12}")
     for n in names:
         ratios = [t / rt for t, rt in zip(times[n], times[ref])]
+        cpu_ratios = [c / rc for c, rc in zip(cpus[n], cpus[ref]) if rc > 0]
         print(f"{n:<22} {statistics.median(times[n]):9.3f} {min(times[n]):8.3f} {max(times[n]):8.3f} "
               f"{statistics.median(ratios):28.3f} {statistics.median(peaks[n]):9.1f}"
+              f" {statistics.median(cpus[n]):7.2f} {statistics.median(cpu_ratios) if cpu_ratios else 0:12.3f}"
               + (f"  ({failures[n]} runs failed)" if failures[n] else ""))
     os.unlink(peak_file)
     if a.json:
         with open(a.json, "w") as f:
-            json.dump({"ref": ref, "times": times, "peak_mib": peaks}, f, indent=1)
+            json.dump({"ref": ref, "times": times, "peak_mib": peaks, "cpu_s": cpus}, f, indent=1)
 
 
 if __name__ == "__main__":
