@@ -411,18 +411,7 @@ TScanWalk::TListed TScanWalk::FileEntries(size_t W, TScanNode* Node, size_t Used
 void TScanWalk::AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
                              TListed& Listed) {
   uint64_t* state = nullptr;
-  if (exclude_) {
-    if (Excluded(Wk, Node, Name, ExtensionKey(Name, Wk.Text), true)) return;
-    if (Node->ExcludeState &&
-        exclude_->ChildState(Node->ExcludeState, Name, Wk.ChildState.data(),
-                             Wk.ExcludeScratch.data())) {
-      const size_t words = exclude_->StateWords();
-      state = static_cast<uint64_t*>(
-          Wk.Scratch.Allocate(words * sizeof(uint64_t), alignof(uint64_t)));
-      std::copy(Wk.ChildState.begin(), Wk.ChildState.begin() + static_cast<std::ptrdiff_t>(words),
-                state);
-    }
-  }
+  if (exclude_ && ExcludedFolder(Wk, Node, Name, state)) return;
   TScanNode* child = new (Wk.Scratch.Allocate(sizeof(TScanNode), alignof(TScanNode))) TScanNode();
   child->ExcludeState = state;
   child->Parent = Node;
@@ -453,36 +442,6 @@ bool TScanWalk::AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
   Node->SetKeySlot(Listed.Files, id);
   ++Listed.Files;
   return true;
-}
-
-bool TScanWalk::Excluded(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
-                         std::string_view Key, bool Folder) {
-  const int32_t pattern =
-      exclude_->Match(Name, Key, Folder, Node->ExcludeState, Wk.ExcludeScratch.data());
-  if (pattern < 0) return false;
-  ++Wk.PatternHits[static_cast<size_t>(pattern)];
-  // The name is kept (in the store the catalogue takes over) for listings
-  // that show what was left out.
-  Wk.Excluded.push_back(
-      TExcludedEntry{Node->Dir, std::string_view(Wk.Store.CopyText(Name), Name.size()), pattern,
-                     Folder});
-  return true;
-}
-
-// Whether the folder's CACHEDIR.TAG begins with the tag's signature (a file
-// of that name without it is no tag; a link is not followed).
-bool TScanWalk::HoldsCacheTag(const TScanNode* Node) const {
-  TFd fd(openat(Node->Fd.Get(), kCacheTagName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-  if (!fd.IsOpen()) return false;
-  char head[sizeof kCacheTagSignature - 1];
-  size_t got = 0;
-  while (got < sizeof head) {
-    const ssize_t n = read(fd.Get(), head + got, sizeof head - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  return IsCacheTag(std::string_view(head, got));
 }
 
 // Puts the subfolders and the stat chunks beyond the first on the shared stack.

@@ -169,6 +169,10 @@ class TScanWalk {
   // False when a pattern leaves the file out.
   bool AddFile(TScanWorker& Wk, TScanNode* Node, std::string_view Name, const struct stat* St,
                TListed& Listed);
+  // Whether a pattern leaves the subfolder out (noted then); if not, State
+  // receives its entries' state of the anchored patterns, or stays null
+  // (ScanExclusions.cpp, as the two below).
+  bool ExcludedFolder(TScanWorker& Wk, TScanNode* Node, std::string_view Name, uint64_t*& State);
   // Whether a pattern leaves the entry out; if so it is noted.
   bool Excluded(TScanWorker& Wk, TScanNode* Node, std::string_view Name, std::string_view Key,
                 bool Folder);
@@ -211,5 +215,10 @@ class TScanWalk {
       kMaxStatChunk};  // a folder below the root is on a network or FUSE mount
   std::exception_ptr error_;
 };
+
+// Gathers what the walk left out, in the order of a depth-first walk, and
+// unlinks the cache folders from the tree (ScanExclusions.cpp).
+void NoteExclusions(TScanExclusions& Out, const TScanOptions& Options, TScanNode* Root,
+                    const std::vector<TScanWorker>& Workers);
 
 }  // namespace extscan

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "exclude/ExcludeRules.h"
 #include "model/HCoreClasses.h"
 #include "scan/DescriptorLimit.h"
 #include "scan/FileSystemKind.h"
@@ -22,55 +21,6 @@ namespace {
 
 // The merge cuts the walk order into at most this many shares.
 constexpr int kMaxMergeShares = 64;
-
-// Gathers what the walk left out, in the order of a depth-first walk, and
-// unlinks the cache folders from the tree: they are entries left out of
-// their parent's listing, not folders of the result.
-void NoteExclusions(TScanExclusions& Out, const TScanOptions& Options, extscan::TScanNode* Root,
-                    const std::vector<extscan::TScanWorker>& Workers) {
-  if (Options.Exclude) {
-    for (size_t i = 0; i < Options.Exclude->Count(); ++i)
-      Out.Patterns.push_back(Options.Exclude->Pattern(i));
-    Out.Hits.assign(Out.Patterns.size(), 0);
-    for (const extscan::TScanWorker& wk : Workers)
-      for (size_t i = 0; i < wk.PatternHits.size() && i < Out.Hits.size(); ++i)
-        Out.Hits[i] += wk.PatternHits[i];
-  }
-  std::vector<extscan::TScanNode*> pending{Root};
-  std::vector<extscan::TScanNode*> children;
-  while (!pending.empty()) {
-    extscan::TScanNode* n = pending.back();
-    pending.pop_back();
-    if (n->ExcludedEnd > n->ExcludedBegin) {
-      const std::vector<TExcludedEntry>& listed = Workers[n->Worker].Excluded;
-      for (uint32_t i = n->ExcludedBegin; i < n->ExcludedEnd; ++i) {
-        Out.Entries.push_back(listed[i]);
-        ++(listed[i].IsFolder ? Out.Folders : Out.Files);
-      }
-    }
-    children.clear();
-    extscan::TScanNode** link = &n->FirstChild;
-    n->LastChild = nullptr;
-    for (extscan::TScanNode* c = n->FirstChild; c; c = c->Next) {
-      if (!c->CacheTagged) {
-        *link = c;
-        link = &c->Next;
-        n->LastChild = c;
-        children.push_back(c);
-        continue;
-      }
-      const std::string_view prefix = c->Dir->PrefixView();
-      const uint32_t start = n->Dir->PrefixLen;
-      Out.Entries.push_back(
-          TExcludedEntry{n->Dir, prefix.substr(start, prefix.size() - start - 1), -1, true});
-      ++Out.Folders;
-      ++Out.CacheFolders;
-      c->~TScanNode();  // closes nothing: its listing is done
-    }
-    *link = nullptr;
-    pending.insert(pending.end(), children.rbegin(), children.rend());
-  }
-}
 
 }  // namespace
 
@@ -108,7 +58,7 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
   // The catalogue owns the entries from here on, also if the merge fails.
   for (extscan::TScanWorker& wk : walk.Workers()) store_.Absorb(std::move(wk.Store));
   if (Options.Exclude || Options.ExcludeCaches)
-    NoteExclusions(exclusions_, Options, walk.Root(), walk.Workers());
+    extscan::NoteExclusions(exclusions_, Options, walk.Root(), walk.Workers());
   extscan::MergeWalk(*this, walk.Root(), walk.Workers(), mergeShares, oneSort);
   extscan::KeepScanTree(*this, walk.Root(), walk.Workers(), Options.KeepEntryFacts);
   extscan::NoteUnreadable(*this, walk.Root());
