@@ -472,6 +472,101 @@ An exclusion pattern in the settings file is not valid. Mend it in Exclusions…
         <comment>65589</comment>
         <translation>&quot;%1$s&quot;: %2$s</translation>
     </message>
+    <message>
+        <source>이전 (%1$s): %2$s</source>
+        <comment>65590</comment>
+        <translation>Before (%1$s): %2$s</translation>
+    </message>
+    <message>
+        <source>현재 (%1$s): %2$s</source>
+        <comment>65591</comment>
+        <translation>Now (%1$s): %2$s</translation>
+    </message>
+    <message>
+        <source>분석 결과 %1$s</source>
+        <comment>65592</comment>
+        <translation>the analysis of %1$s</translation>
+    </message>
+    <message>
+        <source>저장된 스캔 %1$s</source>
+        <comment>65593</comment>
+        <translation>the saved scan %1$s</translation>
+    </message>
+    <message>
+        <source>시각 모름</source>
+        <comment>65594</comment>
+        <translation>time not known</translation>
+    </message>
+    <message>
+        <source>합계: 파일 %1$s개 → %2$s개, 크기 %3$s → %4$s, 변화 %5$s (%6$s)</source>
+        <comment>65595</comment>
+        <translation>Total: files %1$s → %2$s, size %3$s → %4$s, change %5$s (%6$s)</translation>
+    </message>
+    <message>
+        <source>신규</source>
+        <comment>65596</comment>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>확장자별 변화</source>
+        <comment>65597</comment>
+        <translation>Changes per extension</translation>
+    </message>
+    <message>
+        <source>확장자마다 한 행입니다: 확장자, 이전과 현재의 파일 수와 크기, 변화와 변화율. 두 번 누르거나 Enter를 누르면 바뀐 파일을 봅니다.</source>
+        <comment>65598</comment>
+        <translation>One row per extension: the extension, its files and size before and now, the change and the change in percent. A double click or Enter lists the files that changed.</translation>
+    </message>
+    <message>
+        <source>바뀐 확장자만 보기</source>
+        <comment>65599</comment>
+        <translation>Show changed extensions only</translation>
+    </message>
+    <message>
+        <source>비교한 두 스캔</source>
+        <comment>65600</comment>
+        <translation>The two scans compared</translation>
+    </message>
+    <message>
+        <source>비교 합계</source>
+        <comment>65601</comment>
+        <translation>Totals of the comparison</translation>
+    </message>
+    <message>
+        <source>%1$s: 추가 %2$s개, 삭제 %3$s개, 크기 바뀜 %4$s개</source>
+        <comment>65602</comment>
+        <translation>%1$s: %2$s added, %3$s removed, %4$s changed in size</translation>
+    </message>
+    <message>
+        <source>추가</source>
+        <comment>65603</comment>
+        <translation>added</translation>
+    </message>
+    <message>
+        <source>삭제</source>
+        <comment>65604</comment>
+        <translation>removed</translation>
+    </message>
+    <message>
+        <source>크기 바뀜</source>
+        <comment>65605</comment>
+        <translation>size changed</translation>
+    </message>
+    <message>
+        <source>바뀐 파일 목록</source>
+        <comment>65606</comment>
+        <translation>Changed files</translation>
+    </message>
+    <message>
+        <source>파일마다 한 행입니다: 변화, 경로, 이전 크기, 현재 크기.</source>
+        <comment>65607</comment>
+        <translation>One row per file: the change, the path, the size before and the size now.</translation>
+    </message>
+    <message>
+        <source>현재 결과가 바뀌었습니다. 파일 목록은 다시 비교한 뒤에 볼 수 있습니다.</source>
+        <comment>65608</comment>
+        <translation>The current result has changed. Compare again to list the files.</translation>
+    </message>
 </context>
 <context>
     <name>extscan::ChartRows</name>
@@ -538,6 +633,82 @@ An exclusion pattern in the settings file is not valid. Mend it in Exclusions…
         <source>by count</source>
         <comment>rbByCount</comment>
         <translation>by count</translation>
+    </message>
+</context>
+<context>
+    <name>extscan::TCompareModel</name>
+    <message>
+        <source>Extension</source>
+        <comment>colExtension</comment>
+        <translation>Extension</translation>
+    </message>
+    <message>
+        <source>Files before</source>
+        <comment>colFilesBefore</comment>
+        <translation>Files before</translation>
+    </message>
+    <message>
+        <source>Files now</source>
+        <comment>colFilesNow</comment>
+        <translation>Files now</translation>
+    </message>
+    <message>
+        <source>Size before</source>
+        <comment>colSizeBefore</comment>
+        <translation>Size before</translation>
+    </message>
+    <message>
+        <source>Size now</source>
+        <comment>colSizeNow</comment>
+        <translation>Size now</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <comment>colChange</comment>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Change %</source>
+        <comment>colChangePercent</comment>
+        <translation>Change %</translation>
+    </message>
+</context>
+<context>
+    <name>extscan::TCompareWindow</name>
+    <message>
+        <source>Extension Changes</source>
+        <comment>CompareWindow</comment>
+        <translation>Extension Changes</translation>
+    </message>
+    <message>
+        <source>changed only</source>
+        <comment>cbxChangedOnly</comment>
+        <translation>changed only</translation>
+    </message>
+    <message>
+        <source>Changed Files</source>
+        <comment>dlgChangedFiles</comment>
+        <translation>Changed Files</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <comment>colFileChange</comment>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>File FullPath</source>
+        <comment>colFileFullPath</comment>
+        <translation>File FullPath</translation>
+    </message>
+    <message>
+        <source>Size before</source>
+        <comment>colFileSizeBefore</comment>
+        <translation>Size before</translation>
+    </message>
+    <message>
+        <source>Size now</source>
+        <comment>colFileSizeNow</comment>
+        <translation>Size now</translation>
     </message>
 </context>
 <context>
@@ -757,6 +928,16 @@ An exclusion pattern in the settings file is not valid. Mend it in Exclusions…
         <source>(not named in the saved scan)</source>
         <comment>ExcludedItems</comment>
         <translation>(not named in the saved scan)</translation>
+    </message>
+    <message>
+        <source>Compare with Scan…</source>
+        <comment>aCompareScan</comment>
+        <translation>Compare with Scan…</translation>
+    </message>
+    <message>
+        <source>Compare with Scan</source>
+        <comment>dlgCompareScan</comment>
+        <translation>Compare with Scan</translation>
     </message>
 </context>
 <context>

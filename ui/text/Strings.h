@@ -154,6 +154,25 @@ inline constexpr int SExcludedListName = 65586;
 inline constexpr int SExcludedListDescription = 65587;
 inline constexpr int SStoredPatternInvalid = 65588;
 inline constexpr int SPatternRefused = 65589;
+inline constexpr int SCompareBefore = 65590;  // "%1$s": time, "%2$s": the side
+inline constexpr int SCompareNow = 65591;  // likewise
+inline constexpr int SCompareCurrentSide = 65592;  // "%1$s": the folder
+inline constexpr int SCompareSavedSide = 65593;  // "%1$s": the file (and who made it)
+inline constexpr int SCompareTimeUnknown = 65594;
+inline constexpr int SCompareTotals = 65595;
+inline constexpr int SChangeNew = 65596;
+inline constexpr int SCompareTableName = 65597;
+inline constexpr int SCompareTableDescription = 65598;
+inline constexpr int SCompareChangedOnlyName = 65599;
+inline constexpr int SCompareHeadingName = 65600;
+inline constexpr int SCompareTotalsName = 65601;
+inline constexpr int SCompareFilesHeading = 65602;
+inline constexpr int SFileAdded = 65603;
+inline constexpr int SFileRemoved = 65604;
+inline constexpr int SFileChanged = 65605;
+inline constexpr int SCompareFilesName = 65606;
+inline constexpr int SCompareFilesDescription = 65607;
+inline constexpr int SCompareCurrentGone = 65608;
 
 }  // namespace extscan::res
 

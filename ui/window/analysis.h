@@ -3,6 +3,7 @@
 // table behind every command.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -44,9 +45,15 @@ class TExtListModel;
 class TFileListModel;
 class TPanel;
 class TChartWindow;
+class TCompareWindow;
+struct TScanFileInfo;
 class TScanProgressDialog;
 class TSuggestDialog;
 class TExcludeRules;
+
+// A saved scan as the window names it: the file, and in brackets the
+// program and the time that made it ("ncdu 1.18, 2026-12-31 10:00").
+QString SavedScanLabel(const std::string& path, const TScanFileInfo& info);
 
 // Fills the catalogue from a folder; THDsInfo::Scan unless a test puts
 // another in. Runs on a worker thread.
@@ -129,6 +136,9 @@ class TExtViewForm : public QWidget {
   TFileListModel* SubModel() const { return subModel_; }
   // The chart window; null until "Chart" first opens it.
   TChartWindow* ChartWindow() const { return chartWindow_; }
+  // The window "Extension Changes"; null until "Compare with Scan…" opens
+  // it, and again once it is closed.
+  TCompareWindow* CompareWindow() const;
 
   // Controls, named as the window's layout names them.
   TPanel* Panel1 = nullptr;
@@ -198,6 +208,9 @@ class TExtViewForm : public QWidget {
   // analysis. In the extension list's and the summary's context menus.
   QAction* aSaveScan = nullptr;
   QAction* aOpenScan = nullptr;
+  // "Compare with Scan…" (Ctrl+D): the current result against a saved scan
+  // in the window "Extension Changes"; in the same two menus.
+  QAction* aCompareScan = nullptr;
   // "Exclusions…" (Memo1's menu): the patterns and the cache option in the
   // settings file; "Exclude This Folder" (the file list's menu): the
   // selected file's folder as an anchored pattern; "Excluded Items"
@@ -263,6 +276,7 @@ class TExtViewForm : public QWidget {
   void aShowUnreadableFoldersExecute();
   void aSaveScanExecute();
   void aOpenScanExecute();
+  void aCompareScanExecute();
   void aExclusionsExecute();
   void aExcludeFolderExecute();
   void aShowExclusionsExecute();
@@ -277,6 +291,12 @@ class TExtViewForm : public QWidget {
   void BuildActions();
   void BuildContextMenus();
   void BuildScanFileCommands();
+  void BuildCompareCommands();
+  // Reads a saved scan into the catalogue on a worker thread while the
+  // window takes no commands, behind the progress dialog when it takes long.
+  // False when the user cancelled or the file could not be read (the error
+  // box shown then).
+  bool ReadSavedScan(const std::string& path, THDsInfo& catalogue, TScanFileInfo& info);
   // Reads the saved scan on a worker thread while the window takes no
   // commands, behind the progress dialog when it takes long; on success it
   // takes the place of the current result, else an error box says why and
@@ -381,6 +401,7 @@ class TExtViewForm : public QWidget {
   bool closeRequested_ = false;
   TScanProgressDialog* progressDialog_ = nullptr;  // while a scan runs
   TChartWindow* chartWindow_ = nullptr;            // made when first opened
+  QPointer<TCompareWindow> compareWindow_;         // while it is open
   // The catalogue index of the group whose files lstSub shows, -1 for none.
   int32_t shownGroup_ = -1;
   bool placed_ = false;

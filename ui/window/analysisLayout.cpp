@@ -373,6 +373,7 @@ void TExtViewForm::BuildControls() {
   BuildContextMenus();
   BuildChart();
   BuildScanFileCommands();
+  BuildCompareCommands();
 
   const QWidget* order[] = {
       txtFolder,    btnFindExt,     btnExit,        btnAbout,   btnExcelAll,   btnExcelExt,

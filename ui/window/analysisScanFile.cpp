@@ -124,14 +124,9 @@ void TExtViewForm::StartWithFile(const std::string& pathBytes) {
   Guarded([&] { OpenScanFile(pathBytes); });
 }
 
-void TExtViewForm::OpenScanFile(const std::string& path) {
-  if (IsBusy()) return;
-  const uint32_t start = env_.Clock->TickCount();
-  // Read into a catalogue of its own: the current result stays until the
-  // file has been read whole.
-  auto read = std::make_unique<THDsInfo>();
-  read->SetSorted(true);
-  TScanFileInfo info;
+bool TExtViewForm::ReadSavedScan(const std::string& path, THDsInfo& catalogue,
+                                 TScanFileInfo& info) {
+  catalogue.SetSorted(true);
   std::optional<EScanFileError> failure;
   bool cancelled = false;
   {
@@ -147,7 +142,7 @@ void TExtViewForm::OpenScanFile(const std::string& path) {
     TReadProgressDialog dialog(bytes, size, this);
     TBackgroundWork work([&] {
       try {
-        info = ReadScanFile(path, *read, options);
+        info = ReadScanFile(path, catalogue, options);
       } catch (const EScanFileError& e) {
         failure = e;
       }
@@ -158,7 +153,7 @@ void TExtViewForm::OpenScanFile(const std::string& path) {
         work, dialog, [&dialog] { dialog.Refresh(); }, env_.ProgressDelayMs);
     cancelled = dialog.IsCancelRequested();
   }
-  if (cancelled) return;
+  if (cancelled) return false;
   if (failure) {
     const QString where =
         failure->Offset == EScanFileError::npos
@@ -168,8 +163,27 @@ void TExtViewForm::OpenScanFile(const std::string& path) {
                   .arg(QString::fromUtf8(failure->what()));
     ShowMessage(TMessageKind::Error,
                 WithReason(FormatText(LoadStr(res::SScanNotRead), {VisibleName(path)}), where));
-    return;
+    return false;
   }
+  return true;
+}
+
+QString SavedScanLabel(const std::string& path, const TScanFileInfo& info) {
+  QString label = VisibleName(path);
+  if (const QString by = MadeBy(info); !by.isEmpty())
+    label += QStringLiteral(" (") + by + QLatin1Char(')');
+  return label;
+}
+
+void TExtViewForm::OpenScanFile(const std::string& path) {
+  if (IsBusy()) return;
+  const uint32_t start = env_.Clock->TickCount();
+  // Read into a catalogue of its own: the current result stays until the
+  // file has been read whole.
+  auto read = std::make_unique<THDsInfo>();
+  TScanFileInfo info;
+  if (!ReadSavedScan(path, *read, info)) return;
+
 
   TWaitCursor wait;
   extModel_->Clear();
@@ -182,10 +196,8 @@ void TExtViewForm::OpenScanFile(const std::string& path) {
   ReleaseFreedMemory();
   resultTime_ = info.Timestamp;
   FillExtList();
-  QString label = VisibleName(path);
-  if (const QString by = MadeBy(info); !by.isEmpty()) label += QStringLiteral(" (") + by + QLatin1Char(')');
   AppendToMemo(FormatText(LoadStr(res::SSummaryOfFile),
-                          {label, static_cast<double>(DsInfo->Count()),
+                          {SavedScanLabel(path, info), static_cast<double>(DsInfo->Count()),
                            static_cast<double>(DsInfo->FileCount()),
                            QString::fromStdString(FormatFileSize(DsInfo->GetTotalSize()))}));
   AppendToMemo(FormatText(LoadStr(res::SElapsed),

@@ -108,7 +108,7 @@ void TExtViewForm::Memo1ContextMenu(const QPoint& pos) {
   menu->addSeparator();
   menu->addAction(aExclusions);
   menu->addSeparator();
-  menu->addActions({aSaveScan, aOpenScan});
+  menu->addActions({aSaveScan, aOpenScan, aCompareScan});
   menu->popup(Memo1->viewport()->mapToGlobal(pos));
 }
 

@@ -24,7 +24,7 @@ using namespace extscan::test;
 namespace {
 
 const QStringList kExtMenu = {"Suggest Types", "ASCII",      "Binary",     "Ignore", "Exclusion",
-                              "Copy",          "Chart",      "Save Scan…", "Open Scan…"};
+                              "Copy",          "Chart",      "Save Scan…", "Open Scan…", "Compare with Scan…"};
 const QStringList kSubMenu = {"Notepad", "연결프로그램", "Folder열기", "Copy Path",
                                "Exclude This Folder"};
 
