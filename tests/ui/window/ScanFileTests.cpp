@@ -5,6 +5,8 @@
 // the last folder as it was, and keep the current result when the file is
 // no saved scan.
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -88,6 +90,15 @@ class TestScanFile : public QObject {
     QCOMPARE(w->aOpenScan->shortcut(), QKeySequence(QKeySequence::Open));
     QVERIFY(w->mnuExt->actions().contains(w->aSaveScan));
     QVERIFY(w->mnuExt->actions().contains(w->aOpenScan));
+    // The summary's menu (a right click on the text) holds them too.
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            w->Memo1->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w->Memo1->viewport(), &event);
+    QMenu* memoMenu = w->Memo1->findChild<QMenu*>(QStringLiteral("Memo1Menu"));
+    QVERIFY(memoMenu);
+    QVERIFY(memoMenu->actions().contains(w->aSaveScan));
+    QVERIFY(memoMenu->actions().contains(w->aOpenScan));
+    memoMenu->close();
     // Ctrl+O wherever the focus is in the window.
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
