@@ -1,5 +1,5 @@
-// Linguistic key comparison for the extension catalogue (ICU collation of the
-// user's locale). Keys are bytes; bytes that are not part of valid UTF-8 are
+// Linguistic key comparison (ICU collation of the user's locale), under the
+// extension catalogue's group rule and order (text/GroupKey). Keys are bytes; bytes that are not part of valid UTF-8 are
 // compared as distinct private-use characters so such keys never merge with
 // each other, nor with a key of valid text that holds those very characters.
 #pragma once
