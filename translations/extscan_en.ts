@@ -939,6 +939,16 @@ An exclusion pattern in the settings file is not valid. Mend it in Exclusions…
         <comment>dlgCompareScan</comment>
         <translation>Compare with Scan</translation>
     </message>
+    <message>
+        <source>Scans (*.json *.gz)</source>
+        <comment>dlgOpenScan</comment>
+        <translation>Scans (*.json *.gz)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <comment>dlgOpenScan</comment>
+        <translation>All files (*)</translation>
+    </message>
 </context>
 <context>
     <name>extscan::TFileListModel</name>

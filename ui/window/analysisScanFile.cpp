@@ -113,7 +113,8 @@ void TExtViewForm::aOpenScanExecute() {
     TOpenRequest request;
     request.Caption = tr("Open Scan", "dlgOpenScan");
     // Saved scans are JSON, plain or gzip-compressed, whatever their names.
-    request.Filters = {QStringLiteral("Scans (*.json *.gz)"), QStringLiteral("All files (*)")};
+    request.Filters = {tr("Scans (*.json *.gz)", "dlgOpenScan"),
+                       tr("All files (*)", "dlgOpenScan")};
     const std::optional<QString> file = env_.OpenDialog->GetOpenFileName(this, request);
     if (!file || file->isEmpty()) return;
     OpenScanFile(QFile::encodeName(*file).toStdString());
