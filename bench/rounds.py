@@ -6,9 +6,10 @@ each after an optional preparation command (for example dropping the page
 cache). A command's ratio is taken round by round against the reference
 command of the same round, so that a machine whose speed drifts during the
 run still gives fair ratios; the median of those ratios is the figure to
-quote. Peak memory is the command's own maximum resident set size, and CPU
-time its user and system time (/usr/bin/time), with its paired median ratio
-too: on a busy machine it moves less than the elapsed time.
+quote, beside their smallest and largest (how noisy the machine was). Peak
+memory is the command's own maximum resident set size, and CPU time its user
+and system time (/usr/bin/time), with its paired median ratio too: on a busy
+machine it moves less than the elapsed time.
 
 usage: rounds.py [--rounds R] [--warmup W] [--before 'CMD'] [--ref NAME] [--json FILE]
                  NAME='COMMAND' [NAME='COMMAND' ...]
@@ -71,13 +72,14 @@ def main():
                     cpus[name].append(float(fields[1]) + float(fields[2]))
             print(f"  {'round' if timed else 'warm-up'} {r - a.warmup + 1 if timed else r + 1}: "
                   f"{name} {elapsed:.3f} s", file=sys.stderr, flush=True)
-    print(f"{'command':<22} {'median s':>9} {'min s':>8} {'max s':>8} {'/' + ref + ' (paired median)':>28} {'peak MiB':>9}"
-          f" {'cpu s':>7} {'cpu /' + ref:>12}")
+    print(f"{'command':<22} {'median s':>9} {'min s':>8} {'max s':>8} {'/' + ref + ' (paired median)':>28} "
+          f"{'(paired min-max)':>17} {'peak MiB':>9} {'cpu s':>7} {'cpu /' + ref:>12}")
     for n in names:
         ratios = [t / rt for t, rt in zip(times[n], times[ref])]
+        spread = f"{min(ratios):.3f}-{max(ratios):.3f}"
         cpu_ratios = [c / rc for c, rc in zip(cpus[n], cpus[ref]) if rc > 0]
         print(f"{n:<22} {statistics.median(times[n]):9.3f} {min(times[n]):8.3f} {max(times[n]):8.3f} "
-              f"{statistics.median(ratios):28.3f} {statistics.median(peaks[n]):9.1f}"
+              f"{statistics.median(ratios):28.3f} {spread:>17} {statistics.median(peaks[n]):9.1f}"
               f" {statistics.median(cpus[n]):7.2f} {statistics.median(cpu_ratios) if cpu_ratios else 0:12.3f}"
               + (f"  ({failures[n]} runs failed)" if failures[n] else ""))
     os.unlink(peak_file)

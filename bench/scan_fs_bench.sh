@@ -4,10 +4,10 @@
 # paired ratios (bench/rounds.py): every round runs each command once, so a machine whose
 # speed drifts still gives fair ratios.
 #
-# usage: bench/scan_fs_bench.sh warm   [--files N] [--rounds R] [--baseline CLI] [TREE_DIR]
-#        bench/scan_fs_bench.sh cold   [--files N] [--rounds R] [--baseline CLI] [TREE_DIR]
-#        bench/scan_fs_bench.sh slowfs [--files N] [--rounds R] [--delay-us D] [--server-threads S]
-#                                      [--baseline CLI]
+# usage: bench/scan_fs_bench.sh warm   [--files N] [--rounds R] [--load L] [--baseline CLI] [TREE_DIR]
+#        bench/scan_fs_bench.sh cold   [--files N] [--rounds R] [--load L] [--baseline CLI] [TREE_DIR]
+#        bench/scan_fs_bench.sh slowfs [--files N] [--rounds R] [--load L] [--delay-us D]
+#                                      [--server-threads S] [--baseline CLI]
 #
 #   warm      the tree as it is in the page cache (one untimed round first)
 #   cold      as root: sync and drop the page cache, dentries and inodes before every command
@@ -22,12 +22,17 @@
 #   --files N   generated tree size (default 1000000; 100000 for slowfs); TREE_DIR as in
 #               scan_bench.sh (cached in ${TMPDIR:-/tmp}/extscan-bench-tree-N)
 #   --rounds R  timed rounds (default 5)
+#   --load L    L CPU-bound processes (busy loops at the same priority) run beside every
+#               command, started before the first round and stopped after the last: a
+#               loaded machine, where the workers also wait for a CPU
 #   --baseline CLI  also time another extscan-cli (an older build) at --threads <cores>
+#   --policy-of CLI also time another extscan-cli (an older build) with its own worker policy
+#   --no-peers  leave out gdu and find (a cold find takes minutes on a loaded machine)
 #
 # Commands: "policy" is extscan-cli as the window runs it (the worker policy), "fixed-K" is
 # extscan-cli --threads K. Ratios are against fixed-<cores> (one worker per core, the count
-# the walk had before the policy): below 1 is faster. slowfs also prints the policy against
-# the fastest fixed count of each round.
+# the walk had before the policy): below 1 is faster. cold and slowfs also print the policy
+# against the fastest fixed count of each round.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -35,7 +40,7 @@ repo=$(dirname "$here")
 build_dir=${EXTSCAN_BUILD_DIR:-$repo/build-bench}
 
 die() { echo "scan_fs_bench: $*" >&2; exit 1; }
-usage() { sed -n '6,30p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '6,35p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
 
 mode=${1:-}
 case $mode in
@@ -48,6 +53,9 @@ rounds=5
 delay=1000
 server_threads=1024
 baseline=""
+policy_of=""
+peers=1
+load=0
 tree=""
 while (($#)); do
   case $1 in
@@ -56,6 +64,9 @@ while (($#)); do
     --delay-us) (($# >= 2)) || die "--delay-us needs a value"; delay=$2; shift 2 ;;
     --server-threads) (($# >= 2)) || die "--server-threads needs a value"; server_threads=$2; shift 2 ;;
     --baseline) (($# >= 2)) || die "--baseline needs a value"; baseline=$2; shift 2 ;;
+    --load)     (($# >= 2)) || die "--load needs a value"; load=$2; shift 2 ;;
+    --policy-of) (($# >= 2)) || die "--policy-of needs a value"; policy_of=$2; shift 2 ;;
+    --no-peers) peers=0; shift ;;
     -h|--help)  usage; exit 0 ;;
     -*)         usage >&2; die "unknown option $1" ;;
     *)          [[ -z $tree ]] || die "only one TREE_DIR"; tree=$1; shift ;;
@@ -63,7 +74,8 @@ while (($#)); do
 done
 [[ $mode == slowfs && -n $tree ]] && die "slowfs generates its own tree: no TREE_DIR"
 [[ -n $files ]] || { [[ $mode == slowfs ]] && files=100000 || files=1000000; }
-[[ $files =~ ^[0-9]+$ && $rounds =~ ^[0-9]+$ && $delay =~ ^[0-9]+$ && $server_threads =~ ^[0-9]+$ ]] ||
+[[ $files =~ ^[0-9]+$ && $rounds =~ ^[0-9]+$ && $delay =~ ^[0-9]+$ && $server_threads =~ ^[0-9]+$ &&
+   $load =~ ^[0-9]+$ ]] ||
   die "numbers wanted"
 ((rounds >= 1)) || die "--rounds wants at least 1"
 [[ -x /usr/bin/time ]] || die "/usr/bin/time is not installed (Debian package time)"
@@ -79,7 +91,15 @@ fi
 # --- binaries -----------------------------------------------------------------------------
 work=$(mktemp -d "${TMPDIR:-/tmp}/extscan-fs-bench.XXXXXX")
 mnt=""
+loaders=()
+stop_load() {
+  ((${#loaders[@]})) || return 0
+  kill "${loaders[@]}" 2>/dev/null || true
+  wait "${loaders[@]}" 2>/dev/null || true
+  loaders=()
+}
 cleanup() {
+  stop_load
   if [[ -n $mnt ]]; then
     fusermount3 -u "$mnt" 2>/dev/null || umount "$mnt" 2>/dev/null || true
     rmdir "$mnt" 2>/dev/null || true
@@ -131,8 +151,11 @@ case $mode in
 esac
 for k in "${counts[@]}"; do cmds+=("fixed-$k=$cli --threads $k $scanned"); done
 [[ -n $baseline ]] && cmds+=("baseline=$baseline --threads $cores $scanned")
-command -v gdu >/dev/null && cmds+=("gdu=gdu -n -p -a -c $scanned") || echo "no gdu: left out" >&2
-[[ $mode != slowfs ]] && cmds+=("find=find $scanned -printf %s")
+[[ -n $policy_of ]] && cmds+=("policy-of=$policy_of $scanned")
+if ((peers)); then
+  command -v gdu >/dev/null && cmds+=("gdu=gdu -n -p -a -c $scanned") || echo "no gdu: left out" >&2
+  [[ $mode != slowfs ]] && cmds+=("find=find $scanned -printf %s")
+fi
 
 before=""
 warmup=0
@@ -141,19 +164,29 @@ case $mode in
   cold)   before="sync; echo 3 > /proc/sys/vm/drop_caches" ;;
   slowfs) warmup=1 ;;  # the server's and the tree's first touch
 esac
-echo "$mode: $scanned ($files files$([[ $mode == slowfs ]] && echo ", ${delay} us a request, $server_threads at a time")), $rounds rounds, $cores cores" >&2
+for ((i = 0; i < load; i++)); do
+  bash -c 'while :; do :; done' &
+  loaders+=($!)
+done
+echo "$mode: $scanned ($files files$([[ $mode == slowfs ]] && echo ", ${delay} us a request, $server_threads at a time")), $rounds rounds, $cores cores$( ((load)) && echo ", $load CPU-bound processes beside it")" >&2
+((load)) && sleep 1 && echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 python3 "$here/rounds.py" --rounds "$rounds" --warmup "$warmup" --before "$before" --ref "fixed-$cores" \
   --json "$work/rounds.json" "${cmds[@]}"
+((load)) && echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+stop_load
 
-if [[ $mode == slowfs ]]; then
+if [[ $mode != warm ]]; then
   python3 - "$work/rounds.json" <<'PY'
 import json, statistics, sys
 d = json.load(open(sys.argv[1]))
 t = d["times"]
 fixed = [n for n in t if n.startswith("fixed-")]
-per_round = [t["policy"][r] / min(t[n][r] for n in fixed) for r in range(len(t["policy"]))]
 best = min(fixed, key=lambda n: statistics.median(t[n]))
-print(f"policy / fastest fixed count of each round: median {statistics.median(per_round):.3f} "
-      f"(min {min(per_round):.3f}, max {max(per_round):.3f}); fastest by median: {best}")
+for p in [n for n in ("policy", "policy-of") if n in t]:
+    per_round = [t[p][r] / min(t[n][r] for n in fixed) for r in range(len(t[p]))]
+    to_best = [a / b for a, b in zip(t[p], t[best])]
+    print(f"{p} / fastest fixed count of each round: median {statistics.median(per_round):.3f} "
+          f"(min {min(per_round):.3f}, max {max(per_round):.3f}); / {best} (fastest by median): "
+          f"median {statistics.median(to_best):.3f} (min {min(to_best):.3f}, max {max(to_best):.3f})")
 PY
 fi

@@ -155,6 +155,7 @@ struct TScanProgress {
   std::atomic<uint64_t> Files{0};
   std::atomic<uint64_t> Folders{0};
   std::atomic<const THScanDir*> CurrentFolder{nullptr};
+  std::atomic<int> Workers{0};  // the walk's worker threads so far (it only adds)
 };
 
 namespace extscan {

@@ -1,5 +1,6 @@
 // The threads of the walk: the workers, and the calling thread steering them
 // by the worker policy while they run.
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 
@@ -27,6 +28,7 @@ void TScanWalk::Run() {
           : static_cast<size_t>(extscan::StartWorkers(rootClass_, cores_, openFilesLimit_));
   StartWorkers(threads, std::min(start, workers_.size()));
   if (threads.empty()) {
+    if (options_.Progress) options_.Progress->Workers.store(1, std::memory_order_relaxed);
     Loop(0);  // no thread to be had: the walk runs here, at one worker
     workers_.resize(1);
   } else {
@@ -57,6 +59,8 @@ bool TScanWalk::StartWorkers(std::vector<std::thread>& Threads, size_t Count) {
     } catch (const std::system_error&) {
       return false;
     }
+    if (options_.Progress)
+      options_.Progress->Workers.store(static_cast<int>(Threads.size()), std::memory_order_relaxed);
   }
   return true;
 }
@@ -86,6 +90,8 @@ void TScanWalk::Steer(std::vector<std::thread>& Threads) {
     s.Growing = growing;
     s.Rate = p.Seconds > 0 ? static_cast<double>(p.Entries) / p.Seconds : 0;
     s.RateBeforeStep = rateBeforeStep;
+    const double workerSeconds = p.Seconds * static_cast<double>(Threads.size());
+    s.BusyShare = workerSeconds > 0 ? std::min(1.0, p.BusySeconds / workerSeconds) : 0;
     s.BlockedShare = p.BusySeconds > 0 ? p.BlockedSeconds / p.BusySeconds : 0;
     s.SecondsPerEntry =
         p.Entries >= kMinEntriesMeasured ? p.BusySeconds / static_cast<double>(p.Entries) : 0;

@@ -9,15 +9,17 @@ namespace {
 
 constexpr int kSlowFactor = 8;      // workers per core to start with on a slow file system
 constexpr int kMaxSlowStart = 128;  // ... but no more than this
-// More workers help while a good part of the workers' time is blocked and an
-// entry keeps them waiting long: a disk or a server keeps an entry waiting for
-// tens of microseconds or more, where the start of a warm walk (page faults
-// and lock waits while the stores grow) may be half blocked for a few
-// microseconds an entry.
-constexpr double kBlockedEnough = 0.3;
+// More workers help while an entry keeps them blocked long: a disk or a
+// server keeps an entry waiting for tens of microseconds or more, where the
+// start of a warm walk (page faults and lock waits while the stores grow)
+// may be half blocked for a few microseconds an entry, also on a loaded
+// machine (waiting for a CPU is not blocking).
 constexpr double kBlockedPerEntry = 10e-6;  // seconds
-constexpr double kWorthwhileGain = 1.1;     // a doubling must raise the rate by a tenth
-constexpr double kChunkSeconds = 0.025;     // the work of one stat chunk
+// A doubling is judged by a period in which the workers were busy at least
+// this share of the time.
+constexpr double kBusyEnough = 0.75;
+constexpr double kWorthwhileGain = 1.1;  // a doubling must raise the rate by a tenth
+constexpr double kChunkSeconds = 0.025;  // the work of one stat chunk
 
 }  // namespace
 
@@ -53,9 +55,10 @@ TWorkerStep NextWorkerStep(const TWorkerSample& S) {
     step.Workers = start;
     return step;
   }
-  if (S.RateBeforeStep > 0 && S.Rate < kWorthwhileGain * S.RateBeforeStep) step.Growing = false;
-  const bool waitsLong =
-      S.BlockedShare >= kBlockedEnough && S.BlockedShare * S.SecondsPerEntry >= kBlockedPerEntry;
+  if (S.RateBeforeStep > 0 && S.BusyShare >= kBusyEnough &&
+      S.Rate < kWorthwhileGain * S.RateBeforeStep)
+    step.Growing = false;
+  const bool waitsLong = S.BlockedShare * S.SecondsPerEntry >= kBlockedPerEntry;
   if (step.Growing && waitsLong && S.WorkWaits && step.Workers < cap) {
     step.Workers = std::min(2 * step.Workers, cap);
     step.Doubled = true;

@@ -5,14 +5,20 @@
 // network or FUSE file system, whose requests wait on a server. About every
 // 100 ms the walk hands in what happened since the last look: entries done,
 // how long the workers were busy and how much of that they were blocked
-// (neither running on a CPU nor waiting for one). While a good part of the
-// time is blocked (30%), an entry keeps a worker blocked for long (10 us:
-// a warm walk stays far below, a cold disk and a server far above) and work
-// waits on the stack, the workers are doubled; as soon as a doubling raised
-// the rate of entries by less than a tenth, they stay as they are (a server
-// that answers a few requests at a time gains nothing from more). Where one
-// entry takes long, the stat chunks of big folders get smaller, so that many
-// workers share a big folder; a warm cache keeps them at their largest.
+// (neither running on a CPU nor waiting for one). While an entry keeps a
+// worker blocked for long (10 us: a warm walk stays far below, a cold disk
+// and a server far above) and work waits on the stack, the workers are
+// doubled. The blocking is judged per entry, not as a share of the busy
+// time: on a loaded machine much of that time goes to waiting for a CPU, and
+// a cold disk then still blocks each entry as long. As soon as a doubling
+// raised the rate of entries by less than a tenth in a period that kept the
+// workers busy, they stay as they are (a server that answers a few requests
+// at a time gains nothing from more); a period the workers spent largely
+// idle (a chain of folders listed one at a time, the walk's end) tells
+// nothing of what more workers gain, and the doubling goes on when work
+// waits again. Where one entry takes long, the stat chunks of big folders get
+// smaller, so that many workers share a big folder; a warm cache keeps them
+// at their largest.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +53,7 @@ struct TWorkerSample {
   bool Growing = true;                 // false once a doubling gained too little
   double Rate = 0;                     // entries per second in the period
   double RateBeforeStep = 0;   // the rate before the doubling at the start of the period, else 0
+  double BusyShare = 0;        // of the workers' time in the period: busy, not idle (0..1)
   double BlockedShare = 0;     // of the workers' busy time: blocked (0..1)
   double SecondsPerEntry = 0;  // busy worker time per entry done; 0 when too few were done
   bool WorkWaits = false;      // folders or stat chunks waited for a worker at the end

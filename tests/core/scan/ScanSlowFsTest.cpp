@@ -3,6 +3,8 @@
 // many workers there and cuts the big folder into small stat chunks; the
 // catalogue must still be exactly the one of a plain walk of the same tree.
 // Skips, saying why, where FUSE cannot be used.
+#include <pthread.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,12 +14,14 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/TempFolder.h"
 #include "core/scan/ScanFixtures.h"
 #include "model/HCoreClasses.h"
 #include "scan/FileSystemKind.h"
+#include "scan/WorkerPolicy.h"
 
 extern char** environ;
 
@@ -130,6 +134,58 @@ TEST(ScanSlowFs, ManyWorkersAndSmallChunksFileTheCatalogueOfAPlainWalk) {
                                  << Describe(got) << "---\n"
                                  << Describe(expected);
   }
+}
+
+// A slow stretch at the start must not stop the growth for good: a chain of
+// 150 nested folders (one folder at a time to list, so more workers cannot
+// help), then 4,000 folders side by side at its end, which many more workers
+// list faster. The workers must grow past the start of a slow file system.
+// The scan runs on two CPUs, so that the start is small (16 workers) and the
+// 4,000 folders take several of the policy's looks.
+TEST(ScanSlowFs, TheWorkersGrowAfterASlowStretchAtTheStart) {
+  TempTree t;
+  std::string chain = "c";
+  t.Dir(chain);
+  for (int i = 1; i < 150; ++i) {
+    chain += "/c";
+    t.Dir(chain);
+  }
+  for (int i = 0; i < 4000; ++i) t.Dir(chain + "/d" + std::to_string(i));
+  t.File(chain + "/d3999/last.txt", 1);
+  for (const std::string& d : {std::string(), chain}) ASSERT_EQ(chmod(t.Path(d).c_str(), 0755), 0);
+
+  TSlowMount mount(t.Root(), 300);
+  if (!mount.Mounted()) GTEST_SKIP() << mount.WhyNot();
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int c = 0, n = 0; c < CPU_SETSIZE && n < 2; ++c)
+    if (CPU_ISSET(c, &all)) {
+      CPU_SET(c, &two);
+      ++n;
+    }
+  const int cores = CPU_COUNT(&two);
+  TScanProgress progress;
+  int32_t files = -1;
+  uint64_t unreadable = 1;
+  std::thread scan([&] {
+    if (pthread_setaffinity_np(pthread_self(), sizeof two, &two) != 0) return;
+    THDsInfo ds;
+    ds.SetSorted(true);
+    TScanOptions o;
+    o.Progress = &progress;
+    ds.Scan(mount.Path(), o);
+    files = ds.FileCount();
+    unreadable = ds.UnreadableCount();
+  });
+  scan.join();
+  ASSERT_EQ(files, 1);
+  EXPECT_EQ(unreadable, 0u);
+  EXPECT_EQ(progress.Folders.load(), 1u + 150 + 4000);
+  const int start = StartWorkers(TFsClass::Slow, cores, 1 << 20);
+  EXPECT_GT(progress.Workers.load(), start)
+      << "started with " << start << " on " << cores << " CPUs";
 }
 
 }  // namespace

@@ -48,13 +48,14 @@ TEST(WorkerPolicy, StatChunkIsAbout25MillisecondsOfWork) {
 
 // Successive looks at a walk: each case is the sample handed in and the step
 // expected back.
-TEST(WorkerPolicy, DoublesWhileBlockedWithWorkWaitingAndStopsWhenTheGainIsSmall) {
+TEST(WorkerPolicy, DoublesWhileEntriesBlockLongWithWorkWaitingAndStopsWhenTheGainIsSmall) {
   TWorkerSample base;
   base.Class = TFsClass::Local;
   base.Workers = 15;
   base.Cores = 15;
   base.OpenFilesLimit = 1 << 20;
   base.Rate = 500000;
+  base.BusyShare = 1;
   base.SecondsPerEntry = 60e-6;  // a cold disk
   struct Case {
     const char* What;
@@ -80,8 +81,42 @@ TEST(WorkerPolicy, DoublesWhileBlockedWithWorkWaitingAndStopsWhenTheGainIsSmall)
          s.WorkWaits = true;
        }),
        30, true, true},
-      {"a quarter blocked", with([](TWorkerSample& s) {
+      {"a quarter blocked, 15 us an entry", with([](TWorkerSample& s) {
          s.BlockedShare = 0.25;
+         s.WorkWaits = true;
+       }),
+       30, true, true},
+      // A loaded machine: much of the busy time is spent waiting for a CPU,
+      // so the blocked share is small, but a cold disk blocks each entry as
+      // long as ever; a warm walk's entries stay far below.
+      {"loaded, cold: a tenth blocked of 150 us an entry", with([](TWorkerSample& s) {
+         s.BlockedShare = 0.1;
+         s.SecondsPerEntry = 150e-6;
+         s.WorkWaits = true;
+       }),
+       30, true, true},
+      {"loaded, cold: 5% blocked of 300 us an entry", with([](TWorkerSample& s) {
+         s.Workers = 60;
+         s.BlockedShare = 0.05;
+         s.SecondsPerEntry = 300e-6;
+         s.WorkWaits = true;
+       }),
+       120, true, true},
+      {"loaded, warm: 44% blocked of 13 us an entry at the start", with([](TWorkerSample& s) {
+         s.BlockedShare = 0.44;
+         s.SecondsPerEntry = 13e-6;
+         s.WorkWaits = true;
+       }),
+       15, true, false},
+      {"loaded, warm: 3% blocked of 8 us an entry", with([](TWorkerSample& s) {
+         s.BlockedShare = 0.03;
+         s.SecondsPerEntry = 8e-6;
+         s.WorkWaits = true;
+       }),
+       15, true, false},
+      {"9 us blocked an entry: below the bar", with([](TWorkerSample& s) {
+         s.BlockedShare = 0.15;
+         s.SecondsPerEntry = 60e-6;
          s.WorkWaits = true;
        }),
        15, true, false},
@@ -134,6 +169,35 @@ TEST(WorkerPolicy, DoublesWhileBlockedWithWorkWaitingAndStopsWhenTheGainIsSmall)
          s.RateBeforeStep = 600000;
        }),
        30, false, false},
+      // The period after a doubling is judged only when it kept the workers
+      // busy: an idle one (one folder at a time in a chain, the end of the
+      // walk) says nothing of what more workers gain.
+      {"the doubling gained 5% with the workers busy three quarters: stop",
+       with([](TWorkerSample& s) {
+         s.Workers = 30;
+         s.BusyShare = 0.75;
+         s.BlockedShare = 0.95;
+         s.WorkWaits = true;
+         s.RateBeforeStep = 476000;
+       }),
+       30, false, false},
+      {"the rate fell after the doubling, the workers mostly idle: not judged",
+       with([](TWorkerSample& s) {
+         s.Workers = 30;
+         s.BusyShare = 0.1;
+         s.Rate = 2000;
+         s.BlockedShare = 0.95;
+         s.RateBeforeStep = 476000;
+       }),
+       30, true, false},
+      {"... and it doubles again once work waits", with([](TWorkerSample& s) {
+         s.Workers = 30;
+         s.BusyShare = 0.7;
+         s.BlockedShare = 0.95;
+         s.WorkWaits = true;
+         s.RateBeforeStep = 476000;
+       }),
+       60, true, true},
       {"stopped before: stays stopped", with([](TWorkerSample& s) {
          s.Workers = 30;
          s.Growing = false;
