@@ -214,16 +214,6 @@
         <translation>Shows the 20 largest extensions and the rest as bars. Choose a bar with the Up and Down arrows and press Enter to select that extension in the extension list.</translation>
     </message>
     <message>
-        <source>크기 기준</source>
-        <comment>65422</comment>
-        <translation>By size</translation>
-    </message>
-    <message>
-        <source>파일 갯수 기준</source>
-        <comment>65423</comment>
-        <translation>By file count</translation>
-    </message>
-    <message>
         <source>대상폴더: %1$s<byte value="xd"/>
 총 확장자 갯수: %2$8.0n개<byte value="xd"/>
 총 파일의 갯수: %3$8.0n개<byte value="xd"/>
@@ -566,6 +556,16 @@ An exclusion pattern in the settings file is not valid. Mend it in Exclusions…
         <source>현재 결과가 바뀌었습니다. 파일 목록은 다시 비교한 뒤에 볼 수 있습니다.</source>
         <comment>65608</comment>
         <translation>The current result has changed. Compare again to list the files.</translation>
+    </message>
+    <message>
+        <source>오름차순으로 정렬됨</source>
+        <comment>65520</comment>
+        <translation>Sorted ascending</translation>
+    </message>
+    <message>
+        <source>내림차순으로 정렬됨</source>
+        <comment>65521</comment>
+        <translation>Sorted descending</translation>
     </message>
 </context>
 <context>
@@ -948,6 +948,16 @@ An exclusion pattern in the settings file is not valid. Mend it in Exclusions…
         <source>All files (*)</source>
         <comment>dlgOpenScan</comment>
         <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <comment>aSortBy</comment>
+        <translation>Sort by</translation>
+    </message>
+    <message>
+        <source>Reverse order</source>
+        <comment>aReverseOrder</comment>
+        <translation>Reverse order</translation>
     </message>
 </context>
 <context>

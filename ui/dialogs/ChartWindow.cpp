@@ -20,12 +20,11 @@ TChartWindow::TChartWindow(TExtListModel* model, QWidget* parent)
   setObjectName(QStringLiteral("ChartWindow"));
   setWindowTitle(tr("Extension Chart", "ChartWindow"));
   setAccessibleName(windowTitle());
+  // The switches are named by their captions, as a screen shows them.
   bySize_ = new QRadioButton(tr("by size", "rbBySize"));
   bySize_->setObjectName(QStringLiteral("rbBySize"));
-  bySize_->setAccessibleName(LoadStr(res::SChartBySizeName));
   byCount_ = new QRadioButton(tr("by count", "rbByCount"));
   byCount_->setObjectName(QStringLiteral("rbByCount"));
-  byCount_->setAccessibleName(LoadStr(res::SChartByCountName));
   bySize_->setChecked(true);
   auto* switches = new QButtonGroup(this);
   switches->addButton(bySize_);

@@ -24,7 +24,8 @@ TSuggestDialog::TSuggestDialog(std::vector<TGroupSuggestion> suggestions,
   model_ = new TSuggestListModel(std::move(suggestions), std::move(groups), this);
   lstSuggest = new QTableView(this);
   lstSuggest->setObjectName(QStringLiteral("lstSuggest"));
-  lstSuggest->setAccessibleName(QStringLiteral("lstSuggest"));
+  // Named by the heading the screen shows for it, the window's title.
+  lstSuggest->setAccessibleName(windowTitle());
   lstSuggest->setAccessibleDescription(LoadStr(res::SSuggestListDescription));
   lstSuggest->setModel(model_);
   lstSuggest->setSelectionMode(QAbstractItemView::ExtendedSelection);

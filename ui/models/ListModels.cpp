@@ -8,6 +8,7 @@
 #include "model/HCoreClasses.h"
 #include "text/DisplayText.h"
 #include "text/NumberFormat.h"
+#include "text/Strings.h"
 
 namespace extscan {
 
@@ -18,6 +19,12 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 Qt::SortOrder OrderOf(bool descending) {
   return descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+}
+
+// The sorted column's header tells assistive tools its order (Qt's item
+// views give a header's AccessibleDescriptionRole as its description).
+QVariant SortState(bool descending) {
+  return LoadStr(descending ? res::SSortedDescending : res::SSortedAscending);
 }
 
 // The inverse of an order (row -> index): index -> row.
@@ -61,6 +68,7 @@ void TExtListModel::Reorder(TListSort sort, bool force) {
   if (sort == sort_ && !force) return;
   if (!catalogue_ || rows_ == 0) {
     sort_ = sort;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     emit sortChanged();
     return;
   }
@@ -71,6 +79,7 @@ void TExtListModel::Reorder(TListSort sort, bool force) {
              rowOf_ = Inverse(order_);
            },
            [this](int32_t group) { return RowOf(group); });
+  emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
   emit sortChanged();
 }
 
@@ -222,6 +231,8 @@ QVariant TExtListModel::headerData(int section, Qt::Orientation orientation, int
   if (role == Qt::TextAlignmentRole) return static_cast<int>(numeric ? kRight : kLeft);
   // A first click on a column of numbers puts the largest first.
   if (role == Qt::InitialSortOrderRole) return static_cast<int>(OrderOf(numeric));
+  if (role == Qt::AccessibleDescriptionRole && section == ColumnOfKey(sort_.Key))
+    return SortState(sort_.Descending);
   return {};
 }
 
@@ -246,6 +257,7 @@ void TFileListModel::SetSort(TFileSort sort) {
   if (sort == sort_) return;
   if (!group_ || rows_ == 0) {
     sort_ = sort;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     return;
   }
   // Files have no index of their own beyond the group's: the inverse is made
@@ -261,6 +273,7 @@ void TFileListModel::SetSort(TFileSort sort) {
              if (file < 0 || file >= rows_) return -1;
              return rowOf.empty() ? file : rowOf[static_cast<size_t>(file)];
            });
+  emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
 TFileSortKey TFileListModel::KeyOfColumn(int column) {
@@ -328,6 +341,9 @@ QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, in
   }
   if (role == Qt::TextAlignmentRole) return static_cast<int>(section == ColSize ? kRight : kLeft);
   if (role == Qt::InitialSortOrderRole) return static_cast<int>(OrderOf(section == ColSize));
+  if (role == Qt::AccessibleDescriptionRole && sort_.Key != TFileSortKey::Group &&
+      section == ColumnOfKey(sort_.Key))
+    return SortState(sort_.Descending);
   return {};
 }
 

@@ -107,8 +107,6 @@ inline constexpr int SUnreadableListDescription = 65392;
 // Accessible names of the extension chart and its switch.
 inline constexpr int SChartName = 65420;
 inline constexpr int SChartDescription = 65421;
-inline constexpr int SChartBySizeName = 65422;
-inline constexpr int SChartByCountName = 65423;
 
 // Suggested file types: the progress dialog while samples are read, and the
 // preview list's description for assistive technology.
@@ -173,6 +171,11 @@ inline constexpr int SFileChanged = 65605;
 inline constexpr int SCompareFilesName = 65606;
 inline constexpr int SCompareFilesDescription = 65607;
 inline constexpr int SCompareCurrentGone = 65608;
+
+// The sort state of a list's sorted column, its header's accessible
+// description.
+inline constexpr int SSortedAscending = 65520;
+inline constexpr int SSortedDescending = 65521;
 
 }  // namespace extscan::res
 

@@ -203,6 +203,10 @@ class TExtViewForm : public QWidget {
   QAction* aCopyExt = nullptr;       // "Copy": the selected rows of lstExt, also Ctrl+C
   QAction* aShowChart = nullptr;     // "Chart": opens the window "Extension Chart"
   QAction* aCopyPath = nullptr;      // "Copy Path": the selected file's path, also Ctrl+C
+  // "Sort by" in each list's context menu: a command per column (the
+  // sorted one checked) and "Reverse order", as a header click sorts.
+  QAction* aSortExt = nullptr;
+  QAction* aSortSub = nullptr;
   // Saved scans (ncdu's JSON export): "Save Scan…" (Ctrl+S) writes the
   // current result, "Open Scan…" (Ctrl+O) shows a saved one as after an
   // analysis. In the extension list's and the summary's context menus.
@@ -290,6 +294,8 @@ class TExtViewForm : public QWidget {
   void BuildControls();
   void BuildActions();
   void BuildContextMenus();
+  // The "Sort by" command of a list's context menu, with its submenu.
+  QAction* NewSortCommand(QTableView* list, const char* name);
   void BuildScanFileCommands();
   void BuildCompareCommands();
   // Reads a saved scan into the catalogue on a worker thread while the

@@ -1,8 +1,8 @@
 // The context menus of the two lists and the copy commands they offer. The
 // extension list's menu holds "Suggest Types", the classification commands
-// of the button column and "Copy" (the rows as the list shows them); the
-// file list's menu holds the three file actions and "Copy Path" (the real
-// paths, as text and as a uri-list). Both open by right click, the Menu key
+// of the button column, "Copy" (the rows as the list shows them) and "Sort
+// by"; the file list's menu holds the three file actions, "Copy Path" (the
+// real paths, as text and as a uri-list) and "Sort by". Both open by right click, the Menu key
 // and Shift+F10 (TContextMenuHook); the items are the window's actions, so a command runs
 // exactly as from its button and is disabled with it during long work.
 // Another command joins a menu by adding its action to mnuExt or mnuSub.
@@ -76,6 +76,8 @@ void TExtViewForm::BuildContextMenus() {
   mnuExt->addActions({aSetASCII, aSetBinary, aSetIGNORE, aSetExclusion});
   mnuExt->addSeparator();
   mnuExt->addAction(aCopyExt);
+  aSortExt = NewSortCommand(lstExt, "aSortExt");
+  mnuExt->addAction(aSortExt);
   new TContextMenuHook(lstExt, mnuExt);
 
   mnuSub = new QMenu(this);
@@ -83,6 +85,8 @@ void TExtViewForm::BuildContextMenus() {
   mnuSub->addActions({aShowNotepad, aShowLink, aShowFolder});
   mnuSub->addSeparator();
   mnuSub->addAction(aCopyPath);
+  aSortSub = NewSortCommand(lstSub, "aSortSub");
+  mnuSub->addAction(aSortSub);
   BuildExclusionCommands();
   new TContextMenuHook(lstSub, mnuSub);
 }

@@ -1,5 +1,7 @@
 // Every control a user can reach, in the main window and in each window or
-// dialog it opens, has an accessible name, and every menu command a caption:
+// dialog it opens, has an accessible name, the caption it shows where it
+// shows one and never its internal object name, and every menu command a
+// caption:
 // a sweep over the real widgets, so that a control added later without a
 // name fails here.
 #include <QAbstractButton>
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -59,6 +62,28 @@ QStringList Unnamed(QWidget* window) {
   return unnamed;
 }
 
+// A control that shows its own caption (a button, a check box, a switch)
+// must be named by it, as a sighted user reads it; any other control by a
+// name of its own, never its internal object name.
+QStringList Misnamed(QWidget* window) {
+  QStringList misnamed;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || !Reachable(w)) continue;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    if (!face) continue;
+    const QString name = face->text(QAccessible::Name);
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    if (button && !button->text().isEmpty()) {
+      QString caption = button->text();
+      caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+      if (name != caption) misnamed << Describe(w) + " named \"" + name + "\" shows \"" + caption + "\"";
+    } else if (!w->objectName().isEmpty() && name == w->objectName()) {
+      misnamed << Describe(w) + " named by its object name";
+    }
+  }
+  return misnamed;
+}
+
 QStringList Uncaptioned(const QMenu* menu) {
   QStringList uncaptioned;
   for (const QAction* action : menu->actions())
@@ -86,7 +111,7 @@ class TestAccessibleNames : public QObject {
     fx.SuggestPreview = [&](TSuggestDialog& dialog) {
       dialog.show();
       previewShown = QTest::qWaitForWindowExposed(&dialog);
-      previewUnnamed = Unnamed(&dialog);
+      previewUnnamed = Unnamed(&dialog) + Misnamed(&dialog);
       return false;
     };
     auto w = fx.MakeWindow();
@@ -97,6 +122,7 @@ class TestAccessibleNames : public QObject {
     QCOMPARE(w->lstExt->model()->rowCount(), 2);
     w->lstExt->selectRow(0);
     QCOMPARE(Unnamed(w.get()), QStringList());
+    QCOMPARE(Misnamed(w.get()), QStringList());
     QCOMPARE(Uncaptioned(w->mnuExt), QStringList());
     QCOMPARE(Uncaptioned(w->mnuSub), QStringList());
 
@@ -114,6 +140,7 @@ class TestAccessibleNames : public QObject {
     QVERIFY(chart);
     QVERIFY(QTest::qWaitForWindowExposed(chart));
     QCOMPARE(Unnamed(chart), QStringList());
+    QCOMPARE(Misnamed(chart), QStringList());
 
     w->lstExt->clearSelection();
     w->aSuggestTypes->trigger();
@@ -148,6 +175,7 @@ class TestAccessibleNames : public QObject {
       dialog->show();
       QVERIFY(QTest::qWaitForWindowExposed(dialog));
       QCOMPARE(Unnamed(dialog), QStringList());
+      QCOMPARE(Misnamed(dialog), QStringList());
       dialog->hide();
     }
   }

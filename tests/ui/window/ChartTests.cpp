@@ -4,6 +4,7 @@
 // click or Enter on a bar selecting the row behind it (also in a sorted
 // list), long work, and closing with the main window. Checked on the bars'
 // data, not on pixels.
+#include <QAccessible>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -147,8 +148,11 @@ class TestChart : public QObject {
     // The main window keeps taking input.
     QVERIFY(t.w->isEnabled() && t.w->lstExt->isEnabled());
     QVERIFY(!chart->Chart()->accessibleName().isEmpty());
-    QVERIFY(!chart->BySize()->accessibleName().isEmpty());
-    QVERIFY(!chart->ByCount()->accessibleName().isEmpty());
+    // The switches are named as they read.
+    QCOMPARE(QAccessible::queryAccessibleInterface(chart->BySize())->text(QAccessible::Name),
+             QStringLiteral("by size"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(chart->ByCount())->text(QAccessible::Name),
+             QStringLiteral("by count"));
     QVERIFY(chart->BySize()->isChecked());
     QCOMPARE(chart->Rows().size(), size_t(21));
     // The current bar's label is what a screen reader says of the chart.

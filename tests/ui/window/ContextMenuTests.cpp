@@ -23,9 +23,10 @@ using namespace extscan::test;
 
 namespace {
 
-const QStringList kExtMenu = {"Suggest Types", "ASCII",      "Binary",     "Ignore", "Exclusion",
-                              "Copy",          "Chart",      "Save Scan…", "Open Scan…", "Compare with Scan…"};
-const QStringList kSubMenu = {"Notepad", "연결프로그램", "Folder열기", "Copy Path",
+const QStringList kExtMenu = {"Suggest Types", "ASCII",      "Binary",     "Ignore",
+                              "Exclusion",     "Copy",       "Sort by",    "Chart",
+                              "Save Scan…",    "Open Scan…", "Compare with Scan…"};
+const QStringList kSubMenu = {"Notepad", "연결프로그램", "Folder열기", "Copy Path", "Sort by",
                                "Exclude This Folder"};
 
 // A shown, active window after a run over the small tree ("", .gz,

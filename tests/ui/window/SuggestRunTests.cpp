@@ -73,7 +73,7 @@ class TestSuggestRun : public QObject {
     t.w->aSuggestTypes->trigger();
     QCOMPARE(t.previews, 1);
     QCOMPARE(title, QStringLiteral("Suggest Types"));
-    QCOMPARE(listName, QStringLiteral("lstSuggest"));
+    QCOMPARE(listName, title);
     QCOMPARE(headers,
              QStringList({"File Extension", "File Count", "FileType", "Suggested", "Reason"}));
     QCOMPARE(buttons, QStringList({"적용", "취소"}));
