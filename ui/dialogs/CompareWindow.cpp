@@ -149,7 +149,7 @@ void TCompareWindow::ShowMessage(const QString& text) {
 
 void TCompareWindow::ShowFiles(int viewRow) {
   const TExtChange* row = model_->Row(proxy_->mapToSource(proxy_->index(viewRow, 0)).row());
-  if (!row) return;
+  if (!row || (busy_ && busy_())) return;
   if (!model_->HasCurrent()) {
     ShowMessage(LoadStr(res::SCompareCurrentGone));
     return;

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "compare/ScanCompare.h"
@@ -50,8 +51,10 @@ class TCompareWindow : public QWidget {
   void ForgetCurrent();
   // The file type words of the current result changed: the bars are drawn again.
   void TypesChanged();
-  // Lists the files of the extension in the view's row (the double click).
+  // Lists the files of the extension in the view's row (the double click);
+  // nothing while the main window is busy (Busy, when set, says so).
   void ShowFiles(int viewRow);
+  void SetBusyCheck(std::function<bool()> busy) { busy_ = std::move(busy); }
 
   TCompareModel* Model() const { return model_; }
   QSortFilterProxyModel* Proxy() const { return proxy_; }
@@ -73,6 +76,7 @@ class TCompareWindow : public QWidget {
   TCompareModel* model_;
   QSortFilterProxyModel* proxy_;
   std::unique_ptr<THDsInfo> saved_;
+  std::function<bool()> busy_;
   bool savedIsBefore_ = true;
   size_t beforeRoot_ = 0;  // ScanRootLength of each side
   size_t nowRoot_ = 0;

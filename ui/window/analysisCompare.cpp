@@ -70,6 +70,8 @@ void TExtViewForm::aCompareScanExecute() {
       compareWindow_ = new TCompareWindow(env_.ListDialog, env_.Messages, this);
       // Closed, it frees the saved scan.
       compareWindow_->setAttribute(Qt::WA_DeleteOnClose);
+      // Long work (a scan, a report) may be using the result meanwhile.
+      compareWindow_->SetBusyCheck([this] { return IsBusy(); });
     }
     const TCompareSide current{
         FormatText(LoadStr(res::SCompareCurrentSide), {VisibleName(DsInfo->Folder)}), resultTime_};

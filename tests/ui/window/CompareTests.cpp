@@ -44,9 +44,12 @@ void Analyse(TExtViewForm& w, const QString& folder) {
 // again (the result now): .txt grown, .bak gone, .md new, .bin the same.
 struct TComparedTree {
   TWindowFixture fx;
+  TBlockingScan scan;  // released: every analysis runs through
   std::unique_ptr<TExtViewForm> w;
   QString saved;
   TComparedTree() {
+    scan.Release = true;
+    fx.Scan = scan.Function();
     fx.MakeFile("tree/a.txt", 3);
     fx.MakeFile("tree/sub/b.TXT", 5);
     fx.MakeFile("tree/c.bin", 7);
@@ -291,6 +294,24 @@ class TestCompare : public QObject {
     // Closed, the window goes with its saved scan.
     again->close();
     QTRY_VERIFY(!t.w->CompareWindow());
+  }
+
+  // While an analysis runs, the window's files command does nothing.
+  void nothingIsListedWhileTheWindowIsBusy() {
+    TComparedTree t;
+    TCompareWindow* c = t.Compare();
+    QVERIFY(c);
+    t.scan.Release = false;
+    t.scan.Started = false;
+    bool ran = false;
+    RunWithHeldScan(*t.w, t.scan, [&] {
+      ran = true;
+      c->ShowFiles(0);
+      t.scan.Release = true;
+    });
+    QVERIFY(ran);
+    QVERIFY(t.fx.Lists.Shown.isEmpty());
+    QVERIFY(t.fx.Messages.Shown.isEmpty());
   }
 
   void aBadFileOrACancelShowsNoWindow() {
