@@ -81,7 +81,8 @@ const char kUsage[] =
     "of the listing, in the JSON export format of ncdu (version 1.2), which\n"
     "ncdu -f and gdu -f read. With -f FILE a scan saved so (by extscan-cli -o,\n"
     "ncdu -o or gdu -o; plain or gzip-compressed; - for standard input) takes\n"
-    "the place of FOLDER, and every other option works as for a folder. A file\n"
+    "the place of FOLDER, and every other option works as for a folder (but\n"
+    "--exclude-caches, which needs the folder itself). A file\n"
     "that cannot be read as a saved scan gets one line on stderr,\n"
     "  extscan-cli: FILE: offset N: what is wrong\n"
     "and exit status 2.\n"
@@ -333,8 +334,8 @@ int ParseOptions(int argc, char** argv, TCliOptions& Options) {
       return Usage("only one of OLD and NEW can be standard input");
   } else if (Options.Input) {
     if (optind < argc) return Usage("-f FILE takes the place of FOLDER");
-    // What a saved scan holds was decided when it was made.
-    if (Options.Excluding()) return Usage("exclusions apply to a scan of a FOLDER, not to -f FILE");
+    // The file has no cache directory tags to read.
+    if (Options.ExcludeCaches) return Usage("--exclude-caches needs a FOLDER, not -f FILE");
   } else {
     if (optind >= argc) return Usage("no FOLDER given");
     if (argc - optind > 1) return Usage("only one FOLDER can be given");

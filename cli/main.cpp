@@ -56,6 +56,7 @@ int Load(const extscancli::TCliOptions& cli, const char* Folder, const char* Inp
     extscan::TReadScanOptions read;
     read.Threads = cli.Threads;
     read.KeepEntryFacts = cli.Output != nullptr;
+    read.Exclude = &cli.Exclude;
     try {
       // Written again, the scan keeps the time it was made.
       Header.Timestamp = extscan::ReadScanFile(Input, Catalogue, read).Timestamp;

@@ -35,11 +35,16 @@ class EScanFileError : public std::runtime_error {
   int Error;
 };
 
+class TExcludeRules;
+
 struct TReadScanOptions {
   int Threads = 0;              // for filing the entries; 0: one per core
   bool KeepEntryFacts = false;  // keep what writing the scan out again needs
   const std::atomic<bool>* Cancel = nullptr;  // set: the read stops, EScanFileError is thrown
   std::atomic<uint64_t>* BytesRead = nullptr;  // progress: bytes of the file taken so far
+  // Entries the patterns match are left out as a scan with them leaves them
+  // out (noted with the catalogue's exclusions); the rules outlive the read.
+  const TExcludeRules* Exclude = nullptr;
 };
 
 // Folders nested deeper than this are refused.

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exclude/ExcludeRules.h"
 #include "model/HCoreClasses.h"
 #include "scan/ScanMerge.h"
 #include "scan/ScanTreeBuild.h"
@@ -155,6 +156,10 @@ struct TLevel {
   std::string Names;
   std::vector<TPendingFile> Files;
   uint64_t Dev = 0;
+  // The anchored exclusion patterns' state for the folder's entries; empty
+  // when none of them can match here.
+  std::vector<uint64_t> ExcludeState;
+  const uint64_t* State() const { return ExcludeState.empty() ? nullptr : ExcludeState.data(); }
 };
 
 class TError {
@@ -167,8 +172,21 @@ class TError {
 class THandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, THandler> {
  public:
   THandler(TScanFileInput& In, THDsInfo& Catalogue, TScanWorker& Worker, const TGroupOrder* SortKeys,
-           bool Facts, TScanFileInfo& Info)
-      : in_(In), ds_(Catalogue), wk_(Worker), sortKeys_(SortKeys), facts_(Facts), info_(Info) {}
+           bool Facts, const TExcludeRules* Exclude, TScanFileInfo& Info)
+      : in_(In),
+        ds_(Catalogue),
+        wk_(Worker),
+        sortKeys_(SortKeys),
+        facts_(Facts),
+        exclude_(Exclude && !Exclude->Empty() ? Exclude : nullptr),
+        info_(Info) {
+    if (!exclude_) return;
+    TScanExclusions& out = ds_.MutableExclusions();
+    for (size_t i = 0; i < exclude_->Count(); ++i) out.Patterns.push_back(exclude_->Pattern(i));
+    out.Hits.assign(out.Patterns.size(), 0);
+    scratch_.assign(exclude_->ScratchWords() + 1, 0);
+    childState_.assign(exclude_->StateWords() + 1, 0);
+  }
 
   TError Error;
   TScanNode* Root() const { return root_; }
@@ -530,11 +548,27 @@ class THandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, THandler
       root_ = NewNode();
       root_->Dir = wk_.Store.AddFolder(e.Name);
       l.Node = root_;
+      l.ExcludeState.clear();
+      if (exclude_ && exclude_->StateWords() > 0) {
+        l.ExcludeState.assign(exclude_->StateWords(), 0);
+        exclude_->RootState(l.ExcludeState.data());
+      }
     } else {
       if (!CheckName(e)) return false;
       TLevel& parent = levels_[depth_ - 2];
       if (!parent.Node) return true;  // inside a folder left out
-      if (e.Excluded) return NoteExcluded(parent, e, true);  // left out, with all it holds
+      // Left out, with all it holds: when it was scanned, or by a pattern now.
+      if (e.Excluded) return NoteExcluded(parent, e, true, TExcludedEntry::kPatternNotNamed);
+      l.ExcludeState.clear();
+      if (exclude_) {
+        const int32_t pattern = exclude_->Match(e.Name, ExtensionKey(e.Name, wk_.Text), true,
+                                                parent.State(), scratch_.data());
+        if (pattern >= 0) return NoteExcluded(parent, e, true, pattern);
+        if (parent.State() && exclude_->ChildState(parent.State(), e.Name, childState_.data(),
+                                                   scratch_.data()))
+          l.ExcludeState.assign(childState_.begin(),
+                                childState_.begin() + static_cast<std::ptrdiff_t>(exclude_->StateWords()));
+      }
       TScanNode* n = NewNode();
       n->Parent = parent.Node;
       n->Pos = static_cast<uint32_t>(parent.Files.size());
@@ -566,7 +600,12 @@ class THandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, THandler
     if (!CheckName(e)) return false;
     TLevel& l = levels_[depth_ - 1];
     if (!l.Node || e.Skip != TFolderSkip::None) return true;
-    if (e.Excluded) return NoteExcluded(l, e, false);
+    if (e.Excluded) return NoteExcluded(l, e, false, TExcludedEntry::kPatternNotNamed);
+    const std::string_view key = ExtensionKey(e.Name, wk_.Text);
+    if (exclude_) {
+      const int32_t pattern = exclude_->Match(e.Name, key, false, l.State(), scratch_.data());
+      if (pattern >= 0) return NoteExcluded(l, e, false, pattern);
+    }
     if (l.Names.size() + e.Name.size() + 1 > 0xFFFFFFFFu)
       return Fail("a folder's names take more than 4 GiB", e.Start);
     TPendingFile f;
@@ -586,7 +625,7 @@ class THandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, THandler
       int none = 0;
       l.Node->StatError.compare_exchange_strong(none, TUnreadableFolder::kReadErrorNoted);
     }
-    f.Key = wk_.Keys.Intern(ExtensionKey(e.Name, wk_.Text));
+    f.Key = wk_.Keys.Intern(key);
     if (sortKeys_ && f.Key == wk_.SortKeys.Count()) wk_.SortKeys.Add(*sortKeys_, wk_.Text);
     const uint64_t links = e.Nlink ? e.Nlink : e.Hlnkc ? 2 : 1;
     f.Facts = TEntryFacts::Of((e.Dsize + 511) / 512, links);
@@ -596,14 +635,16 @@ class THandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, THandler
     return true;
   }
 
-  // An entry a pattern left out when the scan was made: noted with the
-  // catalogue's exclusions, as a scan notes those it leaves out.
-  bool NoteExcluded(const TLevel& In, const TEntry& E, bool Folder) {
+  // An entry left out, by a pattern when the scan was made
+  // (kPatternNotNamed) or by one of the read's: noted with the catalogue's
+  // exclusions, as a scan notes those it leaves out.
+  bool NoteExcluded(const TLevel& In, const TEntry& E, bool Folder, int32_t Pattern) {
     TScanExclusions& out = ds_.MutableExclusions();
     const char* name = wk_.Store.CopyText(E.Name);
-    out.Entries.push_back(TExcludedEntry{In.Node->Dir, std::string_view(name, E.Name.size()),
-                                         TExcludedEntry::kPatternNotNamed, Folder});
+    out.Entries.push_back(
+        TExcludedEntry{In.Node->Dir, std::string_view(name, E.Name.size()), Pattern, Folder});
     ++(Folder ? out.Folders : out.Files);
+    if (Pattern >= 0) ++out.Hits[static_cast<size_t>(Pattern)];
     return true;
   }
 
@@ -646,6 +687,8 @@ class THandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, THandler
   TScanWorker& wk_;
   const TGroupOrder* sortKeys_;
   bool facts_;
+  const TExcludeRules* exclude_;
+  std::vector<uint64_t> scratch_, childState_;
   TScanFileInfo& info_;
   TState state_ = TState::Start;
   TField field_ = TField::Unknown;
@@ -669,7 +712,7 @@ TScanFileInfo Read(TScanFileInput& In, THDsInfo& Catalogue, const TReadScanOptio
   const bool oneSort = Catalogue.FilesByOneSort();
   std::vector<TScanWorker> workers(1);
   const TGroupOrder* order = oneSort ? &DefaultGroupOrder(Catalogue.CaseSensitive) : nullptr;
-  THandler handler(In, Catalogue, workers[0], order, Options.KeepEntryFacts, info);
+  THandler handler(In, Catalogue, workers[0], order, Options.KeepEntryFacts, Options.Exclude, info);
   rapidjson::Reader reader;
   constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
   const rapidjson::ParseResult result = reader.Parse<kFlags>(In, handler);

@@ -238,7 +238,9 @@ err=$("$CLI" -f "$tmp/missing.json" 2>&1 >/dev/null); check "a missing file exit
 check "a missing file says why" "extscan-cli: $tmp/missing.json: No such file or directory" "$err"
 "$CLI" -f "$tmp/scan.json" "$tmp/t" >/dev/null 2>&1; check "-f with a FOLDER exits 2" 2 $?
 "$CLI" -o >/dev/null 2>&1; check "-o without FILE exits 2" 2 $?
-"$CLI" -f "$tmp/scan.json" --exclude '*.txt' >/dev/null 2>&1; check "-f with --exclude exits 2" 2 $?
+check "-f with --exclude lists as the folder with it" "$("$CLI" --files --exclude '*.txt' --exclude /sub "$tmp/t" 2>&1)" \
+  "$("$CLI" --files --exclude '*.txt' --exclude /sub -f "$tmp/scan.json" 2>&1)"
+"$CLI" -f "$tmp/scan.json" --exclude-caches >/dev/null 2>&1; check "-f with --exclude-caches exits 2" 2 $?
 "$CLI" -o "$tmp/nofolder/x.json" "$tmp/t" 2>/dev/null; check "-o into a missing folder exits 1" 1 $?
 check "a failed -o leaves no temp file" 0 "$(ls -A "$tmp" | grep -c extscan-save)"
 for option in -o -f; do

@@ -123,6 +123,33 @@ TEST(ScanFileRoundTrip, EntriesLeftOutByPatternsAreMarkedAndReadBackAsLeftOut) {
   EXPECT_EQ(Exported(read, t.Root()), file);
 }
 
+// Patterns given to the read leave out what a scan with them leaves out.
+TEST(ScanFileRoundTrip, PatternsOfTheReadLeaveOutWhatTheScanWould) {
+  TempTree t;
+  MakeAwkwardTree(t);
+  THDsInfo whole;
+  ScanInto(whole, t.Root());
+  const std::string file = Exported(whole, t.Root());
+  TExcludeRules rules;
+  ASSERT_TRUE(rules.Compile({"*.txt", "/sub/deeper", "empty/", "pipe"}).empty());
+  THDsInfo scanned;
+  TScanOptions o;
+  o.Exclude = &rules;
+  ScanInto(scanned, t.Root(), o);
+  THDsInfo read;
+  read.SetSorted(true);
+  TReadScanOptions r;
+  r.Exclude = &rules;
+  r.KeepEntryFacts = true;
+  ReadScanBytes(file.data(), file.size(), read, r);
+  EXPECT_EQ(Listing(read), Listing(scanned));
+  EXPECT_EQ(read.Exclusions().Folders, scanned.Exclusions().Folders);
+  EXPECT_EQ(read.Exclusions().Files, scanned.Exclusions().Files);
+  EXPECT_EQ(read.Exclusions().Hits, scanned.Exclusions().Hits);
+  EXPECT_EQ(read.Exclusions().Patterns, scanned.Exclusions().Patterns);
+  EXPECT_EQ(Exported(read, t.Root()), Exported(scanned, t.Root()));
+}
+
 TEST(ScanFileRoundTrip, UnreadableFoldersAreNotedAndKeptAsUnreadable) {
   TempTree t;
   ASSERT_EQ(chmod(t.Root().c_str(), 0755), 0);  // the unprivileged user may enter the tree
