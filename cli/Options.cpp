@@ -120,7 +120,8 @@ const char kUsage[] =
     "  -x, --one-file-system    do not enter folders on other file systems\n"
     "  --exclude PATTERN        leave out what PATTERN matches (repeatable)\n"
     "  -X, --exclude-from FILE  the patterns of FILE, one a line (blank lines and\n"
-    "                           lines beginning with # are skipped; - reads\n"
+    "                           lines beginning with # are skipped, blanks at a\n"
+    "                           line's end dropped unless escaped as \"\\ \"; - reads\n"
     "                           standard input)\n"
     "  --exclude-caches         leave out folders holding a CACHEDIR.TAG file that\n"
     "                           begins with its signature (Signature:\n"
@@ -195,8 +196,20 @@ struct TPatternSource {
   size_t Line = 0;
 };
 
+// Drops the blanks at the end of a pattern file's line, as .gitignore does,
+// except one escaped by a backslash ("name\ " keeps its blank).
+void DropTrailingBlanks(std::string& line) {
+  while (!line.empty() && line.back() == ' ') {
+    size_t backslashes = 0;
+    for (size_t i = line.size() - 1; i > 0 && line[i - 1] == '\\'; --i) ++backslashes;
+    if (backslashes % 2 == 1) break;
+    line.pop_back();
+  }
+}
+
 // The lines of a pattern file: blank ones and those beginning with "#"
-// skipped, a CR before the line feed dropped (a file written on Windows).
+// skipped, a CR before the line feed dropped (a file written on Windows),
+// blanks at the end dropped unless escaped.
 bool ReadPatternFile(const char* path, std::vector<std::string>& patterns,
                      std::vector<TPatternSource>& sources) {
   const bool standardInput = std::string_view(path) == "-";
@@ -213,6 +226,7 @@ bool ReadPatternFile(const char* path, std::vector<std::string>& patterns,
     if (!more && line.empty()) break;
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    DropTrailingBlanks(line);
     if (line.empty() || line[0] == '#') continue;
     patterns.push_back(line);
     sources.push_back({path, number});

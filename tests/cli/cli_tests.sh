@@ -199,6 +199,11 @@ check "invalid pattern in a file exits 2" 2 $rc
 check "named with file and line" "extscan-cli: $tmp/bad:3: invalid pattern '[[:nope:]]': \"[:name:]\" names no character class" "$(printf '%s\n' "$err" | head -1)"
 "$CLI" -X "$tmp/missing-patterns" "$tmp/e" >/dev/null 2>&1; check "unreadable pattern file exits 2" 2 $?
 "$CLI" --exclude '!keep' "$tmp/e" >/dev/null 2>&1; check "negation refused" 2 $?
+# Blanks at the end of a file's line are dropped, an escaped one is kept.
+: > "$tmp/e/trail "
+printf 'a.txt   \ntrail\\ \n' > "$tmp/blanks"
+err=$("$CLI" -X "$tmp/blanks" "$tmp/e" 2>&1 >/dev/null); check "trailing blanks dropped, escaped kept" "extscan-cli: left out 0 folders and 2 files" "$err"
+rm "$tmp/e/trail "
 "$CLI" --exclude >/dev/null 2>&1; check "--exclude without a pattern exits 2" 2 $?
 
 # A failed write of the output exits 1, so that a truncated listing is never
