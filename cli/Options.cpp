@@ -219,6 +219,7 @@ bool ReadPatternFile(const char* path, std::vector<std::string>& patterns,
   size_t number = 0;
   int c;
   bool more = true;
+  errno = 0;
   while (more) {
     line.clear();
     while ((c = std::fgetc(f)) != EOF && c != '\n') line += static_cast<char>(c);
@@ -231,9 +232,10 @@ bool ReadPatternFile(const char* path, std::vector<std::string>& patterns,
     patterns.push_back(line);
     sources.push_back({path, number});
   }
+  const int error = errno;  // a folder given as FILE: EISDIR
   const bool failed = std::ferror(f) != 0;
   if (!standardInput) std::fclose(f);
-  if (failed) errno = EIO;
+  if (failed) errno = error != 0 ? error : EIO;
   return !failed;
 }
 

@@ -198,6 +198,7 @@ err=$("$CLI" -X "$tmp/bad" "$tmp/e" 2>&1 >/dev/null); rc=$?
 check "invalid pattern in a file exits 2" 2 $rc
 check "named with file and line" "extscan-cli: $tmp/bad:3: invalid pattern '[[:nope:]]': \"[:name:]\" names no character class" "$(printf '%s\n' "$err" | head -1)"
 "$CLI" -X "$tmp/missing-patterns" "$tmp/e" >/dev/null 2>&1; check "unreadable pattern file exits 2" 2 $?
+err=$("$CLI" -X "$tmp/e" "$tmp/e" 2>&1 >/dev/null | head -1); check "a folder as pattern file says why" "extscan-cli: cannot read $tmp/e: $(python3 -c 'import os, errno; print(os.strerror(errno.EISDIR))')" "$err"
 "$CLI" --exclude '!keep' "$tmp/e" >/dev/null 2>&1; check "negation refused" 2 $?
 # Blanks at the end of a file's line are dropped, an escaped one is kept.
 : > "$tmp/e/trail "

@@ -245,6 +245,27 @@ TEST(ExcludePattern, LongPatternsSpanSeveralStateWords) {
   EXPECT_EQ(Verdict(rules, "d0/c.log", false), -1);
 }
 
+TEST(ExcludePattern, MoreAnchoredPatternsThanTheFolderStateMarks) {
+  // The first word of a folder's state marks 64 anchored patterns; the
+  // others are tried in every folder where they are alive.
+  std::vector<std::string> patterns;
+  for (int i = 0; i < 70; ++i) {
+    std::string p = "/d";
+    p += std::to_string(i);
+    p += "/x";
+    patterns.push_back(p);
+  }
+  patterns.push_back("**/deep/*.log");
+  const TExcludeRules rules = Rules(patterns);
+  EXPECT_EQ(Verdict(rules, "d3/x", false), 3);
+  EXPECT_EQ(Verdict(rules, "d63/x", false), 63);
+  EXPECT_EQ(Verdict(rules, "d64/x", false), 64);
+  EXPECT_EQ(Verdict(rules, "d69/x", true), 69);
+  EXPECT_EQ(Verdict(rules, "d69/y", false), -1);
+  EXPECT_EQ(Verdict(rules, "a/d69/x", false), -1);
+  EXPECT_EQ(Verdict(rules, "a/b/deep/c.log", false), 70);
+}
+
 TEST(ExcludePattern, CacheTagSignature) {
   EXPECT_TRUE(IsCacheTag("Signature: 8a477f597d28d172789f06886806bc55"));
   EXPECT_TRUE(IsCacheTag("Signature: 8a477f597d28d172789f06886806bc55\n# made by a tool\n"));
