@@ -1,19 +1,21 @@
 #include "platform/QtPlatformServices.h"
 
 #include <QClipboard>
-#include <QMimeData>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QToolButton>
 
 #include <chrono>
+#include <optional>
 
 #include "dialogs/ExclusionsDialog.h"
 #include "dialogs/ListDialog.h"
 #include "text/Strings.h"
+#include "work/WaitCursor.h"
 
 namespace extscan {
 
@@ -127,8 +129,14 @@ void TQtClipboard::SetData(const TClipboardData& data) {
   QGuiApplication::clipboard()->setMimeData(mime);
 }
 void TQtListDialog::ShowList(QWidget* parent, const TListRequest& request) {
-  TListDialog dialog(request, parent);
-  dialog.exec();
+  // A list of many rows (the changed files of a large extension) takes a
+  // while to fill: the wait cursor is up until the dialog shows.
+  std::optional<TListDialog> dialog;
+  {
+    TWaitCursor wait;
+    dialog.emplace(request, parent);
+  }
+  dialog->exec();
 }
 
 uint32_t TSteadyClock::TickCount() {

@@ -1,13 +1,16 @@
 // The list dialog: title, heading, columns and rows as asked, the list named
 // for assistive technology, Close ends it.
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "dialogs/ListDialog.h"
+#include "platform/QtPlatformServices.h"
 #include "ui/support/TestMain.h"
 
 using namespace extscan;
@@ -46,6 +49,34 @@ class TestListDialog : public QObject {
     QTest::mouseClick(close, Qt::LeftButton);
     QCOMPARE(dialog.result(), static_cast<int>(QDialog::Rejected));
     QVERIFY(!dialog.isVisible());
+  }
+
+  // Through the service: the dialog is filled behind the wait cursor, which
+  // is gone once it shows (and after it).
+  void theServiceShowsItWithoutTheWaitCursor() {
+    TListRequest request;
+    request.Title = QStringLiteral("Changed Files");
+    for (int i = 0; i < 2000; ++i) request.Rows.append({QString::number(i), QStringLiteral("x")});
+    request.Columns = {QStringLiteral("A"), QStringLiteral("B")};
+    bool shown = false, cursorWhileShown = true;
+    int rows = 0;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<TListDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      closer.stop();
+      shown = true;
+      cursorWhileShown = QApplication::overrideCursor() != nullptr;
+      rows = dialog->lstRows->topLevelItemCount();
+      dialog->reject();
+    });
+    closer.start();
+    TQtListDialog().ShowList(nullptr, request);
+    QVERIFY(shown);
+    QCOMPARE(rows, 2000);
+    QVERIFY(!cursorWhileShown);
+    QVERIFY(!QApplication::overrideCursor());
   }
 };
 
