@@ -940,16 +940,6 @@ An exclusion pattern in the settings file is not valid. Mend it in Exclusions…
         <translation>Compare with Scan</translation>
     </message>
     <message>
-        <source>Scans (*.json *.gz)</source>
-        <comment>dlgOpenScan</comment>
-        <translation>Scans (*.json *.gz)</translation>
-    </message>
-    <message>
-        <source>All files (*)</source>
-        <comment>dlgOpenScan</comment>
-        <translation>All files (*)</translation>
-    </message>
-    <message>
         <source>Sort by</source>
         <comment>aSortBy</comment>
         <translation>Sort by</translation>
@@ -958,6 +948,16 @@ An exclusion pattern in the settings file is not valid. Mend it in Exclusions…
         <source>Reverse order</source>
         <comment>aReverseOrder</comment>
         <translation>Reverse order</translation>
+    </message>
+    <message>
+        <source>Scans (*.json *.gz)</source>
+        <comment>ScanFilter</comment>
+        <translation>Scans (*.json *.gz)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <comment>ScanFilter</comment>
+        <translation>All files (*)</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "model/HCoreClasses.h"
 #include "models/CompareModel.h"
 #include "text/DisplayText.h"
@@ -88,8 +90,12 @@ TCompareWindow::TCompareWindow(IListDialog* lists, IMessageBoxes* messages, QWid
   lstChanges->setItemDelegateForColumn(TCompareModel::ColChange, new TChangeBarDelegate(this));
   lstChanges->setSortingEnabled(true);
   lstChanges->sortByColumn(TCompareModel::ColChange, Qt::DescendingOrder);
+  // As wide as the design, or as the header needs with the sort indicator
+  // (a larger font, a longer translation).
   for (int column = 0; column < TCompareModel::ColumnCount; ++column)
-    lstChanges->setColumnWidth(column, column == TCompareModel::ColChange ? 140 : 95);
+    lstChanges->setColumnWidth(
+        column, std::max(column == TCompareModel::ColChange ? 140 : 95,
+                         lstChanges->horizontalHeader()->sectionSizeHint(column)));
   lstChanges->installEventFilter(this);
   lblTotals->setBuddy(lstChanges);
 

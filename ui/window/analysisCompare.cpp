@@ -55,7 +55,7 @@ void TExtViewForm::aCompareScanExecute() {
     }
     TOpenRequest request;
     request.Caption = tr("Compare with Scan", "dlgCompareScan");
-    request.Filters = {QStringLiteral("Scans (*.json *.gz)"), QStringLiteral("All files (*)")};
+    request.Filters = {tr("Scans (*.json *.gz)", "ScanFilter"), tr("All files (*)", "ScanFilter")};
     const std::optional<QString> file = env_.OpenDialog->GetOpenFileName(this, request);
     if (!file || file->isEmpty()) return;
     const std::string path = QFile::encodeName(*file).toStdString();

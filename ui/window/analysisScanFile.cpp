@@ -113,8 +113,7 @@ void TExtViewForm::aOpenScanExecute() {
     TOpenRequest request;
     request.Caption = tr("Open Scan", "dlgOpenScan");
     // Saved scans are JSON, plain or gzip-compressed, whatever their names.
-    request.Filters = {tr("Scans (*.json *.gz)", "dlgOpenScan"),
-                       tr("All files (*)", "dlgOpenScan")};
+    request.Filters = {tr("Scans (*.json *.gz)", "ScanFilter"), tr("All files (*)", "ScanFilter")};
     const std::optional<QString> file = env_.OpenDialog->GetOpenFileName(this, request);
     if (!file || file->isEmpty()) return;
     OpenScanFile(QFile::encodeName(*file).toStdString());

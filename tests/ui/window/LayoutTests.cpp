@@ -20,6 +20,7 @@
 #include <atomic>
 
 #include "dialogs/ChartWindow.h"
+#include "dialogs/CompareWindow.h"
 #include "dialogs/ExclusionsDialog.h"
 #include "dialogs/HAbout.h"
 #include "dialogs/ListDialog.h"
@@ -69,10 +70,11 @@ QStringList CutControls(QWidget* window) {
     if (auto* label = qobject_cast<QLabel*>(w);
         label && !label->wordWrap() && !label->text().isEmpty()) {
       const QRect shown = label->geometry().intersected(label->parentWidget()->rect());
-      if (label->fontMetrics().horizontalAdvance(label->text()) > shown.width())
-        cut << Where(w) + QStringLiteral(": \"%1\" wider than the %2 pixels shown")
-                              .arg(label->text())
-                              .arg(shown.width());
+      for (const QString& line : label->text().split(QLatin1Char('\n')))
+        if (label->fontMetrics().horizontalAdvance(line) > shown.width())
+          cut << Where(w) + QStringLiteral(": \"%1\" wider than the %2 pixels shown")
+                                .arg(line)
+                                .arg(shown.width());
     }
   }
   for (QWidget* w : controls) {
@@ -188,6 +190,17 @@ class TestLayout : public QObject {
     cut += CutHeaders(w->lstExt);
     cut += CutHeaders(w->lstSub);
     cut += CutLines(w->Memo1);
+    // The comparison with a saved scan of the same tree.
+    const QString saved = fx.MakeDir("saves") + "/scan.json";
+    fx.SaveDialog.Answer = saved;
+    w->aSaveScan->trigger();
+    fx.OpenDialog.Answer = saved;
+    w->aCompareScan->trigger();
+    QVERIFY(w->CompareWindow());
+    QVERIFY(QTest::qWaitForWindowExposed(w->CompareWindow()));
+    cut += CutControls(w->CompareWindow());
+    for (const QTableView* view : w->CompareWindow()->findChildren<QTableView*>())
+      if (view->isVisibleTo(w->CompareWindow())) cut += CutHeaders(view);
     w->aShowChart->trigger();
     QVERIFY(w->ChartWindow());
     QVERIFY(QTest::qWaitForWindowExposed(w->ChartWindow()));

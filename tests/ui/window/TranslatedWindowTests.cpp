@@ -20,6 +20,7 @@
 #include <span>
 
 #include "dialogs/ChartWindow.h"
+#include "dialogs/CompareWindow.h"
 #include "dialogs/ExclusionsDialog.h"
 #include "dialogs/HAbout.h"
 #include "dialogs/ReadProgressDialog.h"
@@ -259,6 +260,30 @@ class TestTranslatedWindow : public QObject {
       QCOMPARE(w->Button3->text(), QStringLiteral("Binary"));
       QCOMPARE(w->Button4->text(), QStringLiteral("Ignore"));
     }
+  }
+
+  // The window "Extension Changes" of a comparison with a saved scan: no
+  // Hangul in English either.
+  void compareWindowInEnglish() {
+    UseLanguage("en");
+    TWindowFixture fx;
+    fx.MakeFile("tree/a.txt", 3);
+    fx.MakeFile("tree/old.bak", 9);
+    auto w = fx.MakeWindow();
+    w->txtFolder->setText(fx.Root() + "/tree");
+    w->aFindExt->trigger();
+    const QString saved = fx.MakeDir("saves") + "/before.json";
+    fx.SaveDialog.Answer = saved;
+    w->aSaveScan->trigger();
+    fx.MakeFile("tree/new.md", 4);
+    w->aFindExt->trigger();
+    fx.OpenDialog.Answer = saved;
+    w->aCompareScan->trigger();
+    QVERIFY(w->CompareWindow());
+    const QList<TShownText> texts = ShownTexts(w->CompareWindow());
+    QVERIFY(texts.size() > 3);
+    const QStringList hangul = WithHangul(texts);
+    QVERIFY2(hangul.isEmpty(), qPrintable(hangul.join(QLatin1Char('\n'))));
   }
 
   // Data that other programs and older files read is the same in every
