@@ -32,6 +32,8 @@ TExclusionsDialog::TExclusionsDialog(const TExcludeSettings& Settings, QWidget* 
   lblRules->setObjectName(QStringLiteral("lblRules"));
   lblRules->setTextFormat(Qt::PlainText);
   lblRules->setBuddy(edtPatterns);
+  // The rules are one long sentence: wrapped, the dialog keeps its width.
+  lblRules->setWordWrap(true);
 
   lblProblem = new QLabel(this);
   lblProblem->setObjectName(QStringLiteral("lblProblem"));

@@ -252,6 +252,11 @@ class TestLayout : public QObject {
       QVERIFY(QTest::qWaitForWindowExposed(dialog));
       QStringList cut = CutControls(dialog);
       if (dialog == &list) cut += CutHeaders(list.lstRows, list.lstRows->header());
+      // Whole on a 1024 x 768 screen, with room for a window frame.
+      if (dialog->width() > 1024 - 16 || dialog->height() > 768 - 64)
+        cut << dialog->objectName() + QStringLiteral(": %1x%2, larger than a 1024x768 screen")
+                                          .arg(dialog->width())
+                                          .arg(dialog->height());
       QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
       dialog->hide();
     }
