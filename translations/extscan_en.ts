@@ -321,8 +321,8 @@ Total size: %4$s</translation>
 총 파일의 사이즈: %4$s</source>
         <comment>65540</comment>
         <translation>File: %1$s<byte value="xd"/>
-Extensions: %2$8.0n<byte value="xd"/>
-Files: %3$8.0n<byte value="xd"/>
+Extensions: %2$.0n<byte value="xd"/>
+Files: %3$.0n<byte value="xd"/>
 Total size: %4$s</translation>
     </message>
     <message>

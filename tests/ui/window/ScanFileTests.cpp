@@ -33,6 +33,7 @@
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
 #include "scanfile/ScanFile.h"
+#include "text/Translations.h"
 #include "ui/support/Fakes.h"
 #include "ui/support/TestMain.h"
 
@@ -181,6 +182,32 @@ class TestScanFile : public QObject {
     read.SetSorted(true);
     QCOMPARE(ReadScanFile(QFile::encodeName(again).toStdString(), read).Timestamp, 1798711200);
     QCOMPARE(Listing(read), Listing(*w->DsInfo));
+  }
+
+  // Below its first line the summary of an opened scan reads as an
+  // analysis's of the same tree, in each language.
+  void openedSummaryLinesMatchTheAnalysis_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("ko") << QString();
+    QTest::newRow("en") << QStringLiteral("en");
+  }
+  void openedSummaryLinesMatchTheAnalysis() {
+    QFETCH(QString, language);
+    UseLanguage(language.toStdString());
+    TWindowFixture fx;
+    auto analysed = Analysed(fx);
+    const QStringList scanned = MemoLines(*analysed);
+    const QString file = fx.Root() + "/tree.json";
+    fx.SaveDialog.Answer = file;
+    analysed->aSaveScan->trigger();
+    auto w = fx.MakeWindow();
+    fx.OpenDialog.Answer = file;
+    w->aOpenScan->trigger();
+    const QStringList opened = MemoLines(*w);
+    UseLanguage("");
+    QVERIFY(fx.Messages.Shown.isEmpty());
+    QVERIFY(scanned.size() >= 4 && opened.size() >= 4);
+    for (int line = 1; line <= 3; ++line) QCOMPARE(opened.value(line), scanned.value(line));
   }
 
   void aFileGivenAtStartOpensAsOpenScanDoes() {
