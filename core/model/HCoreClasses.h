@@ -173,8 +173,11 @@ struct TScanOptions {
   // A folder below the chosen one that holds a cache directory tag
   // (CACHEDIR.TAG beginning with its signature) is left out.
   bool ExcludeCaches = false;
+  // Keep the walk's folders (Tree(), about 100 bytes a folder) for writing
+  // the scan out (core/scanfile); a scan without it cannot be written.
+  bool KeepTree = false;
   // Keep each entry's disk usage, link count and kind (TEntryFacts, 8 bytes
-  // an entry) for writing the scan out (core/scanfile).
+  // an entry) for writing the scan out, and the folders as KeepTree does.
   bool KeepEntryFacts = false;
 };
 
@@ -280,8 +283,9 @@ class THDsInfo {
 
   // Owner of every file entry, name and folder the scans put here.
   THFileStore& Store() { return store_; }
-  // The last scan's folders (and entry facts), for writing the scan out.
-  // Clear empties it.
+  // The last scan's folders (and entry facts), for writing the scan out:
+  // empty after a scan asked for neither (TScanOptions::KeepTree,
+  // KeepEntryFacts). Clear empties it.
   const extscan::TScanTree& Tree() const { return tree_; }
   extscan::TScanTree& Tree() { return tree_; }
   // Count new empty groups side by side in the store, for a scan that makes

@@ -16,8 +16,8 @@ bool TScanWalk::ExcludedFolder(TScanWorker& Wk, TScanNode* Node, std::string_vie
   if (Excluded(Wk, Node, Name, ExtensionKey(Name, Wk.Text), true)) return true;
   // The anchored patterns' state for the subfolder's own entries, kept only
   // while one of them can still match there.
-  if (Node->ExcludeState && exclude_->ChildState(Node->ExcludeState, Name, Wk.ChildState.data(),
-                                                 Wk.ExcludeScratch.data())) {
+  const uint64_t* state = Node->Extra->ExcludeState;
+  if (state && exclude_->ChildState(state, Name, Wk.ChildState.data(), Wk.ExcludeScratch.data())) {
     const size_t words = exclude_->StateWords();
     State =
         static_cast<uint64_t*>(Wk.Scratch.Allocate(words * sizeof(uint64_t), alignof(uint64_t)));
@@ -30,7 +30,7 @@ bool TScanWalk::ExcludedFolder(TScanWorker& Wk, TScanNode* Node, std::string_vie
 bool TScanWalk::Excluded(TScanWorker& Wk, TScanNode* Node, std::string_view Name,
                          std::string_view Key, bool Folder) {
   const int32_t pattern =
-      exclude_->Match(Name, Key, Folder, Node->ExcludeState, Wk.ExcludeScratch.data());
+      exclude_->Match(Name, Key, Folder, Node->Extra->ExcludeState, Wk.ExcludeScratch.data());
   if (pattern < 0) return false;
   ++Wk.PatternHits[static_cast<size_t>(pattern)];
   // The name is kept (in the store the catalogue takes over) for listings
@@ -75,21 +75,19 @@ void NoteExclusions(TScanExclusions& Out, const TScanOptions& Options, TScanNode
   while (!pending.empty()) {
     TScanNode* n = pending.back();
     pending.pop_back();
-    if (n->ExcludedEnd > n->ExcludedBegin) {
+    if (const TScanNodeExtra* extra = n->Extra; extra && extra->ExcludedEnd > extra->ExcludedBegin) {
       const std::vector<TExcludedEntry>& listed = Workers[n->Worker].Excluded;
-      for (uint32_t i = n->ExcludedBegin; i < n->ExcludedEnd; ++i) {
+      for (uint32_t i = extra->ExcludedBegin; i < extra->ExcludedEnd; ++i) {
         Out.Entries.push_back(listed[i]);
         ++(listed[i].IsFolder ? Out.Folders : Out.Files);
       }
     }
     children.clear();
     TScanNode** link = &n->FirstChild;
-    n->LastChild = nullptr;
     for (TScanNode* c = n->FirstChild; c; c = c->Next) {
       if (!c->CacheTagged) {
         *link = c;
         link = &c->Next;
-        n->LastChild = c;
         children.push_back(c);
         continue;
       }

@@ -27,19 +27,34 @@ void KeepScanTree(THDsInfo& Catalogue, const TScanNode* Root, std::vector<TScanW
   tree.Clear();
   tree.HasFacts = Facts;
   if (!Root) return;
+  // The folders are counted first: a vector grown by doubling would hold up
+  // to twice their size, and three times while it moves.
+  size_t folders = 0;
+  {
+    std::vector<const TScanNode*> pending{Root};
+    while (!pending.empty()) {
+      const TScanNode* n = pending.back();
+      pending.pop_back();
+      ++folders;
+      for (const TScanNode* c = n->FirstChild; c; c = c->Next) pending.push_back(c);
+    }
+  }
+  tree.Folders.reserve(folders);
   auto add = [&](const TScanNode* n) {
     TScanFolder f;
     f.Dir = n->Dir;
     f.Items = n->Items;
-    f.Facts = Facts ? n->Facts : nullptr;
     f.ItemCount = n->ItemCount;
     f.Pos = n->Pos;
     f.Error = n->Error;
     f.Dev = n->Dev;
     f.Ino = n->Ino;
-    f.Size = n->Size;
-    f.Mtime = n->Mtime;
-    f.Own = n->Own;
+    if (const TScanNodeExtra* extra = n->Extra) {
+      f.Facts = Facts ? extra->Facts : nullptr;
+      f.Size = extra->Size;
+      f.Mtime = extra->Mtime;
+      f.Own = extra->Own;
+    }
     f.Skip = n->Skip;
     tree.Folders.push_back(f);
   };

@@ -73,8 +73,8 @@ int32_t EntryAttr(std::string_view Name, mode_t Mode) {
 void TScanWalk::Fill(TScanWorker& Wk, TScanNode* Node, uint32_t I, const struct stat& St) {
   THFileItem& item = Node->Items[I];
   item.SetStat(St.st_size, St.st_mtim.tv_sec, EntryAttr(item.Name(), St.st_mode));
-  if (!Node->Facts) return;
-  Node->Facts[I] = FactsOf(St);
+  if (!Node->Extra || !Node->Extra->Facts) return;
+  Node->Extra->Facts[I] = FactsOf(St);
   if (St.st_nlink > 1) Wk.Linked.emplace_back(&item, St.st_ino);
 }
 
@@ -94,6 +94,7 @@ TScanWalk::TScanWalk(std::string_view Mask, const TScanOptions& Options, TFsClas
                      const TGroupOrder* SortKeysBy)
     : options_(Options), sortKeysBy_(SortKeysBy), rootClass_(RootClass) {
   if (Options.Exclude && !Options.Exclude->Empty()) exclude_ = Options.Exclude;
+  extras_ = Options.KeepTree || Options.KeepEntryFacts || exclude_;
   matchAll_ = Mask.empty() || Mask == "*" || Mask == "*.*";
   if (!matchAll_) mask_ = std::string(Mask);
   struct rlimit rl;
@@ -136,20 +137,30 @@ void TScanWalk::DestroyNodes() {
 }
 
 TScanNode* TScanWalk::MakeRoot(THScanDir* Dir, TFd Fd, const struct stat& St) {
-  root_ = new (workers_[0].Scratch.Allocate(sizeof(TScanNode), alignof(TScanNode))) TScanNode();
+  root_ = NewNode(workers_[0]);
   root_->Dir = Dir;
   root_->Fd = std::move(Fd);
   root_->Dev = St.st_dev;
   root_->Ino = St.st_ino;
-  root_->Size = St.st_size;
-  root_->Mtime = St.st_mtim.tv_sec;
-  root_->Own = FactsOf(St);
-  if (exclude_ && exclude_->StateWords() > 0) {
-    root_->ExcludeState = static_cast<uint64_t*>(workers_[0].Scratch.Allocate(
-        exclude_->StateWords() * sizeof(uint64_t), alignof(uint64_t)));
-    exclude_->RootState(root_->ExcludeState);
+  if (TScanNodeExtra* extra = root_->Extra) {
+    extra->Size = St.st_size;
+    extra->Mtime = St.st_mtim.tv_sec;
+    extra->Own = FactsOf(St);
+    if (exclude_ && exclude_->StateWords() > 0) {
+      extra->ExcludeState = static_cast<uint64_t*>(workers_[0].Scratch.Allocate(
+          exclude_->StateWords() * sizeof(uint64_t), alignof(uint64_t)));
+      exclude_->RootState(extra->ExcludeState);
+    }
   }
   return root_;
+}
+
+TScanNode* TScanWalk::NewNode(TScanWorker& Wk) {
+  auto* node = new (Wk.Scratch.Allocate(sizeof(TScanNode), alignof(TScanNode))) TScanNode();
+  if (extras_)
+    node->Extra = new (Wk.Scratch.Allocate(sizeof(TScanNodeExtra), alignof(TScanNodeExtra)))
+        TScanNodeExtra();
+  return node;
 }
 
 bool TScanWalk::Cancelled() const {
@@ -280,9 +291,11 @@ bool TScanWalk::OpenFolder(TScanWorker& Wk, TScanNode* Node) {
   }
   Node->Dev = st.st_dev;
   Node->Ino = st.st_ino;
-  Node->Size = st.st_size;
-  Node->Mtime = st.st_mtim.tv_sec;
-  Node->Own = FactsOf(st);
+  if (TScanNodeExtra* extra = Node->Extra) {
+    extra->Size = st.st_size;
+    extra->Mtime = st.st_mtim.tv_sec;
+    extra->Own = FactsOf(st);
+  }
   if ((st.st_dev != Node->Parent->Dev && !EntersFileSystem(Node)) ||
       IsOwnAncestor(Node)) {  // left out, or a mount loop back to a folder above
     Node->Fd.Close();
@@ -370,12 +383,13 @@ TScanWalk::TListed TScanWalk::FileEntries(size_t W, TScanNode* Node, size_t Used
     Node->CacheTagged = true;
     return listed;
   }
-  Node->ExcludedBegin = Node->ExcludedEnd = static_cast<uint32_t>(wk.Excluded.size());
+  TScanNodeExtra* extra = Node->Extra;
+  if (extra) extra->ExcludedBegin = extra->ExcludedEnd = static_cast<uint32_t>(wk.Excluded.size());
   Node->Items = wk.Store.NewItems(capacity);
   if (options_.KeepEntryFacts && capacity) {
-    Node->Facts = static_cast<TEntryFacts*>(
+    extra->Facts = static_cast<TEntryFacts*>(
         wk.Store.Allocate(sizeof(TEntryFacts) * capacity, alignof(TEntryFacts)));
-    std::memset(static_cast<void*>(Node->Facts), 0, sizeof(TEntryFacts) * capacity);
+    std::memset(static_cast<void*>(extra->Facts), 0, sizeof(TEntryFacts) * capacity);
   }
   // Most walkers meet fewer than 65,536 keys: their key ids take 16 bits.
   Node->WideKeySlots = size_t{wk.Keys.Count()} + capacity > 0xFFFF;
@@ -404,7 +418,7 @@ TScanWalk::TListed TScanWalk::FileEntries(size_t W, TScanNode* Node, size_t Used
     }
   }
   Node->ItemCount = listed.Files;
-  if (exclude_) Node->ExcludedEnd = static_cast<uint32_t>(wk.Excluded.size());
+  if (exclude_) extra->ExcludedEnd = static_cast<uint32_t>(wk.Excluded.size());
   return listed;
 }
 
@@ -412,16 +426,13 @@ void TScanWalk::AddSubfolder(TScanWorker& Wk, TScanNode* Node, std::string_view 
                              TListed& Listed) {
   uint64_t* state = nullptr;
   if (exclude_ && ExcludedFolder(Wk, Node, Name, state)) return;
-  TScanNode* child = new (Wk.Scratch.Allocate(sizeof(TScanNode), alignof(TScanNode))) TScanNode();
-  child->ExcludeState = state;
+  TScanNode* child = NewNode(Wk);
+  if (state) child->Extra->ExcludeState = state;
   child->Parent = Node;
   child->Pos = Listed.Files;
   child->Dir = Wk.Store.AddSubFolder(*Node->Dir, Name);
-  if (Node->LastChild)
-    Node->LastChild->Next = child;
-  else
-    Node->FirstChild = child;
-  Node->LastChild = child;
+  (Listed.LastChild ? Listed.LastChild->Next : Node->FirstChild) = child;
+  Listed.LastChild = child;
   ++Listed.Subfolders;
 }
 

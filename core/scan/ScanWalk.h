@@ -31,26 +31,16 @@
 
 namespace extscan {
 
-// One folder of the walk. Nodes live in the scratch store of the worker that
-// listed their parent; the walk destroys them when it ends.
-struct TScanNode {
-  THScanDir* Dir = nullptr;  // kept by the catalogue: the entries point at it
-  TScanNode* Parent = nullptr;
-  TScanNode* FirstChild = nullptr;
-  TScanNode* LastChild = nullptr;
-  TScanNode* Next = nullptr;
-  uint32_t Pos = 0;  // the subfolder was listed before Parent->Items[Pos]
-  dev_t Dev = 0;
-  ino_t Ino = 0;
-  THFileItem* Items = nullptr;
+// What a folder of the walk holds only for walks that use it, in the same
+// scratch store as its node: for a scan that keeps its tree, the folder's own
+// stat and its entries' facts; with exclusion patterns, their state and what
+// they left out of its listing. A plain scan makes none, so that its nodes
+// stay as small as the walk needs.
+struct TScanNodeExtra {
   TEntryFacts* Facts = nullptr;  // per item, when the scan keeps them
   int64_t Size = 0;  // the folder's own stat
   int64_t Mtime = 0;
   TEntryFacts Own{};
-  TFolderSkip Skip = TFolderSkip::None;
-  void* KeySlots = nullptr;  // per item: key id in the listing worker's table, 16 or 32 bits
-  uint32_t ItemCount = 0;
-  int Error = 0;  // errno when the folder could not be opened or listed
   // The anchored exclusion patterns' state for this folder's entries; null
   // when none of them can match here.
   uint64_t* ExcludeState = nullptr;
@@ -58,10 +48,28 @@ struct TScanNode {
   // listing worker's Excluded.
   uint32_t ExcludedBegin = 0;
   uint32_t ExcludedEnd = 0;
+};
+
+// One folder of the walk. Nodes live in the scratch store of the worker that
+// listed their parent; the walk destroys them when it ends.
+struct TScanNode {
+  THScanDir* Dir = nullptr;  // kept by the catalogue: the entries point at it
+  TScanNode* Parent = nullptr;
+  TScanNode* FirstChild = nullptr;  // the subfolders in listing order, linked by Next
+  TScanNode* Next = nullptr;
+  TScanNodeExtra* Extra = nullptr;  // null in a plain scan
+  dev_t Dev = 0;
+  ino_t Ino = 0;
+  THFileItem* Items = nullptr;
+  void* KeySlots = nullptr;  // per item: key id in the listing worker's table, 16 or 32 bits
+  uint32_t Pos = 0;  // the subfolder was listed before Parent->Items[Pos]
+  uint32_t ItemCount = 0;
+  int Error = 0;  // errno when the folder could not be opened or listed
   // errno of an entry the listing showed but that could not be stat'ed (the
   // folder may be read but not searched); set by whichever stat chunk met it.
   std::atomic<int> StatError{0};
   uint16_t Worker = 0;
+  TFolderSkip Skip = TFolderSkip::None;
   bool CacheTagged = false;  // holds a cache directory tag: left out, its listing dropped
   bool ChildrenViaParent = true;  // the subfolders are opened relative to this folder
   bool HoldsForChildren = false;  // ... and it counts among the walk's holders
@@ -148,6 +156,7 @@ class TScanWalk {
     uint32_t Subfolders = 0;
     THNameChunk Names;  // where the file names go
     size_t NameBytesLeft = 0;
+    TScanNode* LastChild = nullptr;  // the subfolder listed last, to link the next one to
   };
 
   bool Cancelled() const;
@@ -179,6 +188,7 @@ class TScanWalk {
   bool HoldsCacheTag(const TScanNode* Node) const;
   void HandOut(TScanNode* Node, const TListed& Listed, uint32_t Chunk);
   void Fill(TScanWorker& Wk, TScanNode* Node, uint32_t I, const struct stat& St);
+  TScanNode* NewNode(TScanWorker& Wk);
   void StatRange(size_t W, TScanNode* Node, uint32_t Begin, uint32_t End);
   static void SizeUnknown(TScanNode* Node, THFileItem& Item, int Error);
 
@@ -193,6 +203,7 @@ class TScanWalk {
   TScanOptions options_;
   const TGroupOrder* sortKeysBy_ = nullptr;
   const TExcludeRules* exclude_ = nullptr;  // null when there are no patterns
+  bool extras_ = false;  // the nodes have their TScanNodeExtra: the tree is kept, or patterns
   bool matchAll_ = true;
   std::string mask_;
   TScanNode* root_ = nullptr;

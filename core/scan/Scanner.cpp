@@ -60,7 +60,8 @@ void THDsInfo::ScanFolder(std::string_view Mask, const std::string& aFolder,
   if (Options.Exclude || Options.ExcludeCaches)
     extscan::NoteExclusions(exclusions_, Options, walk.Root(), walk.Workers());
   extscan::MergeWalk(*this, walk.Root(), walk.Workers(), mergeShares, oneSort);
-  extscan::KeepScanTree(*this, walk.Root(), walk.Workers(), Options.KeepEntryFacts);
+  if (Options.KeepTree || Options.KeepEntryFacts)
+    extscan::KeepScanTree(*this, walk.Root(), walk.Workers(), Options.KeepEntryFacts);
   extscan::NoteUnreadable(*this, walk.Root());
   if (walk.Error()) std::rethrow_exception(walk.Error());
 }

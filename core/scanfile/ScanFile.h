@@ -67,6 +67,8 @@ TScanFileInfo OwnScanFileInfo(int64_t Timestamp);
 // Writes the catalogue's last scan to the descriptor as a stream. The header's
 // Root is taken from the catalogue (made absolute); Major and Minor are 1, 2.
 // Returns 0, or the errno of the write that failed.
+// EINVAL, writing nothing, for a catalogue of files whose scan kept no tree
+// (TScanOptions::KeepTree).
 int WriteScanFile(int Fd, const THDsInfo& Catalogue, const TScanFileInfo& Header);
 // Writes to a temporary file beside Path and renames it to Path, so that a
 // failed write leaves no half file under that name (and no temporary file).

@@ -39,13 +39,18 @@ std::string TScanBuilder::OpenFolder() {
   if (levels_.size() <= depth_) levels_.emplace_back();
   TLevel& l = levels_[depth_++];
   l.Node = nullptr;
+  l.LastChild = nullptr;
   l.Names.clear();
   l.Files.clear();
   return {};
 }
 
+// A saved scan read is kept as a tree: every node has its folder's own stat.
 TScanNode* TScanBuilder::NewNode() {
-  return new (wk_.Scratch.Allocate(sizeof(TScanNode), alignof(TScanNode))) TScanNode();
+  auto* n = new (wk_.Scratch.Allocate(sizeof(TScanNode), alignof(TScanNode))) TScanNode();
+  n->Extra = new (wk_.Scratch.Allocate(sizeof(TScanNodeExtra), alignof(TScanNodeExtra)))
+      TScanNodeExtra();
+  return n;
 }
 
 std::string TScanBuilder::FolderHead(const TEntry& e) {
@@ -83,20 +88,17 @@ std::string TScanBuilder::FolderHead(const TEntry& e) {
     n->Parent = parent.Node;
     n->Pos = static_cast<uint32_t>(parent.Files.size());
     n->Dir = wk_.Store.AddSubFolder(*parent.Node->Dir, e.Name);
-    if (parent.Node->LastChild)
-      parent.Node->LastChild->Next = n;
-    else
-      parent.Node->FirstChild = n;
-    parent.Node->LastChild = n;
+    (parent.LastChild ? parent.LastChild->Next : parent.Node->FirstChild) = n;
+    parent.LastChild = n;
     l.Node = n;
   }
   TScanNode* n = l.Node;
   n->Dev = e.HasDev ? e.Dev : depth_ > 1 ? levels_[depth_ - 2].Dev : 0;
   l.Dev = n->Dev;
   n->Ino = e.Ino;
-  n->Size = static_cast<int64_t>(e.Asize);
-  n->Mtime = e.Mtime;
-  n->Own = TEntryFacts::Of((e.Dsize + 511) / 512, e.Nlink);
+  n->Extra->Size = static_cast<int64_t>(e.Asize);
+  n->Extra->Mtime = e.Mtime;
+  n->Extra->Own = TEntryFacts::Of((e.Dsize + 511) / 512, e.Nlink);
   n->Error = e.ReadError ? TUnreadableFolder::kReadErrorNoted : 0;
   n->Skip = e.Skip;
   // A folder not entered holds nothing, whatever the file says.
@@ -167,7 +169,7 @@ std::string TScanBuilder::CloseFolder() {
   const size_t slot = n->WideKeySlots ? sizeof(uint32_t) : sizeof(uint16_t);
   n->KeySlots = wk_.Scratch.Allocate(slot * count, slot);
   if (facts_)
-    n->Facts = static_cast<TEntryFacts*>(
+    n->Extra->Facts = static_cast<TEntryFacts*>(
         wk_.Store.Allocate(sizeof(TEntryFacts) * count, alignof(TEntryFacts)));
   THNameChunk chunk;
   size_t left = l.Names.size() + count;
@@ -180,7 +182,7 @@ std::string TScanBuilder::CloseFolder() {
     n->Items[i] = THFileItem(stored, offset, name.size(), f.Size, f.Mtime, f.Attr);
     n->SetKeySlot(static_cast<uint32_t>(i), f.Key);
     if (facts_) {
-      n->Facts[i] = f.Facts;
+      n->Extra->Facts[i] = f.Facts;
       if (f.Facts.Links > 1) wk_.Linked.emplace_back(&n->Items[i], f.Ino);
     }
   }

@@ -48,6 +48,7 @@ class TScanBuilder {
   // levels are kept for reuse, so their buffers keep their room.
   struct TLevel {
     TScanNode* Node = nullptr;  // null: left out (excluded, or inside such a folder)
+    TScanNode* LastChild = nullptr;  // its subfolder read last, to link the next one to
     std::string Names;
     std::vector<TPendingFile> Files;
     uint64_t Dev = 0;

@@ -183,6 +183,9 @@ TScanFileInfo OwnScanFileInfo(int64_t Timestamp) {
 }
 
 int WriteScanFile(int Fd, const THDsInfo& Catalogue, const TScanFileInfo& Header) {
+  // Files but no folders: a scan that did not keep its tree, which would be
+  // written as an empty folder.
+  if (Catalogue.Tree().Folders.empty() && Catalogue.Count() > 0) return EINVAL;
   TOut out(Fd);
   out.Put("[1,2,{\"progname\":");
   out.String(Header.ProgName);

@@ -43,9 +43,11 @@ std::vector<TFileRow> FileRows(const std::vector<TFileChange>& changes, size_t b
   return rows;
 }
 
-void Scan(THDsInfo& ds, const std::string& folder) {
+void Scan(THDsInfo& ds, const std::string& folder, bool keepTree = false) {
   ds.SetSorted(true);
-  ds.Scan(folder);
+  TScanOptions options;
+  options.KeepTree = keepTree;
+  ds.Scan(folder, options);
 }
 
 // Every state once, a key written in another case and one in another
@@ -247,7 +249,7 @@ TEST(ScanCompare, PathsListedTwicePairInTurn) {
 TEST(ScanCompare, SavedScanAgainstTheFolder) {
   TTwoTrees t;
   THDsInfo scanned;
-  Scan(scanned, t.Before.Root());
+  Scan(scanned, t.Before.Root(), true);
   TempTree saves;
   const std::string file = saves.Path("before.json");
   ASSERT_EQ(SaveScanFile(file, scanned, OwnScanFileInfo(1000)), 0);

@@ -196,7 +196,10 @@ class TBlockingScan {
  public:
   TScanFunction Function() {
     return [this](THDsInfo& catalogue, const std::string& folder, const TScanOptions& options) {
-      catalogue.Scan(folder);
+      TScanOptions keep;  // what the window keeps of the tree, so that it can be saved
+      keep.KeepTree = options.KeepTree;
+      keep.KeepEntryFacts = options.KeepEntryFacts;
+      catalogue.Scan(folder, keep);
       Started = true;
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
       while (!Release && !options.Cancel->load() && std::chrono::steady_clock::now() < until)
