@@ -72,7 +72,9 @@ TScanFileInfo OwnScanFileInfo(int64_t Timestamp);
 int WriteScanFile(int Fd, const THDsInfo& Catalogue, const TScanFileInfo& Header);
 // Writes to a temporary file beside Path and renames it to Path, so that a
 // failed write leaves no half file under that name (and no temporary file).
-// Returns 0 or the errno of what failed.
+// A symbolic link's target is replaced, not the link; a path naming neither
+// a file nor a folder (a FIFO, /dev/null) is written into as it is.
+// Returns 0 or the errno of what failed (EISDIR for a folder).
 int SaveScanFile(const std::string& Path, const THDsInfo& Catalogue, const TScanFileInfo& Header);
 
 }  // namespace extscan

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -244,7 +245,26 @@ int WriteScanFile(int Fd, const THDsInfo& Catalogue, const TScanFileInfo& Header
 }
 
 int SaveScanFile(const std::string& Path, const THDsInfo& Catalogue, const TScanFileInfo& Header) {
-  const std::string folder = FolderOfPath(Path);
+  struct stat st;
+  if (stat(Path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    // A FIFO, a device (/dev/null, a terminal), a socket: written into as
+    // a shell's redirection would; a rename would put a file in its place.
+    TFd fd(open(Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (!fd.IsOpen()) return errno;
+    int error = WriteScanFile(fd.Get(), Catalogue, Header);
+    if (error == 0 && !fd.Close()) error = errno;
+    return error;
+  }
+  // Through a symbolic link the file it points at is replaced, not the link.
+  std::string target = Path;
+  if (lstat(Path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = realpath(Path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  const std::string folder = FolderOfPath(target);
   std::string temp = (folder.empty() ? std::string(".") : folder) + "/.extscan-save-XXXXXX";
   TFd fd(mkostemp(temp.data(), O_CLOEXEC));
   if (!fd.IsOpen()) return errno;
@@ -257,7 +277,7 @@ int SaveScanFile(const std::string& Path, const THDsInfo& Catalogue, const TScan
   }
   if (error == 0 && fsync(fd.Get()) != 0) error = errno;
   if (error == 0 && !fd.Close()) error = errno;
-  if (error == 0 && rename(temp.c_str(), Path.c_str()) != 0) error = errno;
+  if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) unlink(temp.c_str());
   return error;
 }
