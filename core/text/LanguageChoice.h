@@ -2,8 +2,9 @@
 // other language is a translation. The choice follows gettext's reading of
 // the environment: a C or POSIX message locale means no language was chosen
 // (the program's own texts, LANGUAGE ignored), otherwise the first entry of
-// the language list that has a translation or is Korean wins, and a list
-// that names none of them gets English.
+// the language list that has a translation (for its language and region,
+// else for its language) or is Korean wins, and a list that names none of
+// them gets English.
 #pragma once
 
 #include <optional>
@@ -28,8 +29,8 @@ struct TLanguageInputs {
   // The user's languages in order of preference (LANGUAGE's list, or the
   // messages locale), as BCP 47 or POSIX names: "ko-KR", "de_DE.UTF-8".
   std::vector<std::string> UiLanguages;
-  // The languages translations exist for ("en", ...); Korean need not be
-  // listed.
+  // The languages translations exist for ("en", "pt_BR", ...); Korean need
+  // not be listed.
   std::vector<std::string> Translations;
 };
 
@@ -45,6 +46,9 @@ struct TLanguageChoice {
 // The language part of a locale or language tag, lower-cased: "ko" for
 // "ko_KR.UTF-8", "ko-KR" and "KO"; "" for "", "C", "C.UTF-8", "POSIX".
 std::string LanguageOf(std::string_view locale);
+// The language and region, "pt_BR" for "pt_BR.UTF-8", "pt-BR" and
+// "pt-Latn-BR"; "" when the locale names no region.
+std::string LanguageAndRegionOf(std::string_view locale);
 // True for the C and POSIX locales ("C", "C.UTF-8", "POSIX") and the empty one.
 bool IsPosixLocale(std::string_view locale);
 

@@ -94,7 +94,7 @@ void UseLanguage(const std::string& language) {
 void UseLanguageForSystemMessages(const std::string& language) {
   if (language.empty()) return;
   const char* current = std::setlocale(LC_MESSAGES, nullptr);
-  if (LanguageOf(current ? current : "") == language) return;
+  if (LanguageOf(current ? current : "") == LanguageOf(language)) return;
   if (language == kFallbackLanguage) {
     // "C" rather than "C.UTF-8": the C library then ignores LANGUAGE too.
     std::setlocale(LC_MESSAGES, "C");

@@ -17,6 +17,21 @@ TEST(LanguageOf, TakesTheLanguagePartOfAnyForm) {
   for (const auto& [locale, language] : cases) EXPECT_EQ(LanguageOf(locale), language) << locale;
 }
 
+TEST(LanguageAndRegionOf, TakesTheRegionWhereThereIsOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"pt_BR.UTF-8", "pt_BR"},
+      {"pt-BR", "pt_BR"},
+      {"pt-br", "pt_BR"},
+      {"zh-Hant-TW", "zh_TW"},
+      {"es-419", "es_419"},
+      {"sr_RS@latin", "sr_RS"},
+      {"de", ""},
+      {"C.UTF-8", ""},
+      {"zh-Hant", ""},
+  };
+  for (const auto& [locale, tag] : cases) EXPECT_EQ(LanguageAndRegionOf(locale), tag) << locale;
+}
+
 struct TCase {
   const char* Name;
   TLanguageInputs Inputs;
@@ -45,6 +60,13 @@ TEST(ChooseLanguage, FollowsTheEnvironmentAndTheOverride) {
       {"override in locale form", {"en_GB.UTF-8", "ko_KR.UTF-8", {"ko-KR"}, en}, "en"},
       {"unknown override is told and left", {"fr", "ko_KR.UTF-8", {"ko-KR"}, en}, "ko", true},
       {"no English translation built in", {"", "de_DE.UTF-8", {"de-DE"}, {}}, "en"},
+      {"a regional translation first",
+       {"", "pt_BR.UTF-8", {"pt-BR", "pt"}, {"en", "pt", "pt_BR"}},
+       "pt_BR"},
+      {"else the language's", {"", "pt_PT.UTF-8", {"pt-PT", "pt"}, {"en", "pt", "pt_BR"}}, "pt"},
+      {"a regional one only", {"", "pt_PT.UTF-8", {"pt-PT", "pt"}, {"en", "pt_BR"}}, "en"},
+      {"Korean with a region", {"", "ko_KR.UTF-8", {"ko-KR"}, {"en"}}, "ko"},
+      {"regional override", {"pt-BR", "C", {"C"}, {"en", "pt_BR"}}, "pt_BR"},
   };
   for (const TCase& c : cases) {
     const TLanguageChoice choice = ChooseLanguage(c.Inputs);
