@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "common/Unprivileged.h"
@@ -97,6 +99,64 @@ TEST(ScanFileRoundTrip, GzipFilesAreReadByTheirFirstBytes) {
 
 // What patterns left out is written as ncdu writes it ("excluded":"pattern")
 // and read back as left out, not as files.
+// What a scan keeps for writing is what it was asked for: a plain scan keeps
+// no folders and cannot be written (rather than as an empty folder); the
+// folders alone write every entry without the facts; the facts add them.
+// Patterns beside each, so that the walk's extra part of a folder is made
+// with and without the tree.
+TEST(ScanFileRoundTrip, WhatTheScanKeptDecidesWhatIsWritten) {
+  TempTree t;
+  MakeAwkwardTree(t);
+  t.File("sub/x.o", 8);
+  TExcludeRules rules;
+  ASSERT_TRUE(rules.Compile({"*.o"}).empty());
+  const struct {
+    const char* Name;
+    bool Tree, Facts, Patterns;
+  } cases[] = {
+      {"plain", false, false, false},   {"plain, patterns", false, false, true},
+      {"tree", true, false, false},     {"tree, patterns", true, false, true},
+      {"facts", false, true, false},    {"facts, patterns", false, true, true},
+  };
+  THDsInfo all;
+  all.SetSorted(true);
+  all.Scan(t.Root());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    THDsInfo scanned;
+    scanned.SetSorted(true);
+    TScanOptions o;
+    o.KeepTree = c.Tree;
+    o.KeepEntryFacts = c.Facts;
+    if (c.Patterns) o.Exclude = &rules;
+    scanned.Scan(t.Root(), o);
+    EXPECT_EQ(scanned.Exclusions().Files, c.Patterns ? 1u : 0u);
+    const std::string path = t.Path("written.json");
+    if (!c.Tree && !c.Facts) {
+      EXPECT_TRUE(scanned.Tree().Folders.empty());
+      EXPECT_EQ(SaveScanFile(path, scanned, OwnScanFileInfo(1)), EINVAL);
+      EXPECT_FALSE(std::filesystem::exists(path));
+      if (!c.Patterns) {
+        EXPECT_EQ(Listing(scanned), Listing(all));
+      }
+      continue;
+    }
+    ASSERT_EQ(SaveScanFile(path, scanned, OwnScanFileInfo(1)), 0);
+    const std::string file = ReadWhole(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(file.find("\"dsize\"") != std::string::npos, c.Facts);
+    EXPECT_EQ(file.find("\"nlink\"") != std::string::npos, c.Facts);
+    EXPECT_EQ(file.find("{\"name\":\"x.o\",\"excluded\":\"pattern\"}") != std::string::npos,
+              c.Patterns);
+    THDsInfo read;
+    ReadInto(read, file);
+    EXPECT_EQ(Listing(read), Listing(scanned));
+    if (!c.Patterns) {
+      EXPECT_EQ(Listing(read), Listing(all));
+    }
+  }
+}
+
 TEST(ScanFileRoundTrip, EntriesLeftOutByPatternsAreMarkedAndReadBackAsLeftOut) {
   TempTree t;
   MakeAwkwardTree(t);
