@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -92,8 +93,14 @@ int main(int argc, char** argv) {
   }
   env.ApplicationTitle = QStringLiteral("extscan");
   extscan::TExtViewForm window(env);
+  const bool wholeScreen = qEnvironmentVariableIsSet("EXTSCAN_SCREENSHOT_WHOLE_SCREEN");
   window.show();
   QApplication::processEvents();
+  if (wholeScreen) {
+    const QRect area = window.screen()->availableGeometry();
+    window.move(area.center() - window.rect().center());
+    QApplication::processEvents();
+  }
   window.txtFolder->setText(QDir::cleanPath(QDir(folder).absolutePath()));
   window.aFindExt->trigger();
 
@@ -111,6 +118,16 @@ int main(int argc, char** argv) {
   if (!chart) {
     std::fprintf(stderr, "the chart did not open\n");
     return 1;
+  }
+  if (wholeScreen) {
+    // The screen as the user sees it, the chart where the window put it.
+    Settle();
+    if (!window.screen()->grabWindow(0).save(out, "PNG")) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
+      return 1;
+    }
+    std::printf("%s\n", qPrintable(out));
+    return 0;
   }
   chart->resize(chart->width(), std::max(chart->height(), window.height()));
   Settle();

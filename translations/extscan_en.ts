@@ -634,6 +634,11 @@ An exclusion pattern in the settings file is not valid. Mend it in Exclusions…
         <comment>rbByCount</comment>
         <translation>by count</translation>
     </message>
+    <message>
+        <source>none</source>
+        <comment>ChartLegend</comment>
+        <translation>none</translation>
+    </message>
 </context>
 <context>
     <name>extscan::TCompareModel</name>

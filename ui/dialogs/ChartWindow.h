@@ -1,6 +1,7 @@
 // The window "Extension Chart": the largest extensions as bars, by size or
 // by file count, beside the main window and without blocking it. It follows
-// the extension list's catalogue: a new analysis, a classification or a
+// the extension list's catalogue (a legend tells the type colours; a window
+// shorter than the bars scrolls): a new analysis, a classification or a
 // loaded library redraws it (once, however many rows changed), and a list
 // without a catalogue leaves it empty. Activating a bar asks for its
 // extension's row.
@@ -15,6 +16,7 @@
 #include "models/ChartRows.h"
 
 class QRadioButton;
+class QScrollArea;
 
 namespace extscan {
 
@@ -32,7 +34,14 @@ class TChartWindow : public QWidget {
   // The bars as they are drawn now (brought up to date first).
   const std::vector<TChartRow>& Rows();
 
+  // Every bar shown, the switches and the legend; the minimum shows three
+  // bars (the chart scrolls).
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
   TBarChart* Chart() const { return chart_; }
+  QScrollArea* ChartScroll() const { return scroll_; }
+  QWidget* Legend() const { return legend_; }
   QRadioButton* BySize() const { return bySize_; }
   QRadioButton* ByCount() const { return byCount_; }
 
@@ -48,6 +57,8 @@ class TChartWindow : public QWidget {
 
   TExtListModel* model_;
   TBarChart* chart_;
+  QScrollArea* scroll_;
+  QWidget* legend_;
   QRadioButton* bySize_;
   QRadioButton* byCount_;
   TChartMeasure measure_ = TChartMeasure::Size;

@@ -82,8 +82,13 @@ QSize TBarChart::sizeHint() const {
 }
 
 QSize TBarChart::minimumSizeHint() const {
-  return QSize(kMargin * 2 + NameWidth() + kGap * 2 + TextWidth() + 40,
-               kMargin * 2 + RowHeight() * 3);
+  // Never squeezed below its bars: in a scroll area it scrolls instead.
+  return QSize(kMargin * 2 + NameWidth() + kGap * 2 + TextWidth() + 40, sizeHint().height());
+}
+
+QSize TBarChart::ScrolledMinimumSize() const {
+  return QSize(minimumSizeHint().width(),
+               std::min(sizeHint().height(), kMargin * 2 + RowHeight() * 3));
 }
 
 void TBarChart::paintEvent(QPaintEvent*) {
@@ -128,6 +133,7 @@ void TBarChart::SetCurrent(int row) {
   current_ = std::clamp(row, 0, static_cast<int>(rows_.size()) - 1);
   setAccessibleDescription(ChartLabel(rows_[current_]));
   update();
+  emit currentRowChanged(current_);
 }
 
 void TBarChart::mousePressEvent(QMouseEvent* event) {

@@ -31,9 +31,13 @@ class TBarChart : public QWidget {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  // The smallest view of it worth having, three bars, when it scrolls.
+  QSize ScrolledMinimumSize() const;
 
  signals:
   void rowActivated(int row);
+  // The current bar moved (by keys or a click).
+  void currentRowChanged(int row);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -309,6 +309,8 @@ class TExtViewForm : public QWidget {
   // the result stays.
   void OpenScanFile(const std::string& path);
   void BuildChart();
+  // Puts the chart window where PlaceBesideOwner says, at the size it gives.
+  void PlaceChartWindow();
   // A bar of the chart was activated: its extension's row becomes the
   // selected and current row of lstExt.
   void ChartGroupActivated(int32_t group);

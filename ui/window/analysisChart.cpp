@@ -2,6 +2,8 @@
 // beside the main window, not modal. It reads the catalogue through the
 // extension list's model and redraws itself when the list changes; a bar it
 // activates selects its extension's row here. It closes with the window.
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QAction>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -11,7 +13,7 @@
 
 #include "dialogs/ChartWindow.h"
 #include "models/ListModels.h"
-#include "widgets/Panel.h"
+#include "widgets/WindowPlacement.h"
 #include "window/analysis.h"
 
 namespace extscan {
@@ -31,28 +33,37 @@ void TExtViewForm::aShowChartExecute() {
       chartWindow_ = new TChartWindow(extModel_, this);
       connect(chartWindow_, &TChartWindow::groupActivated, this,
               &TExtViewForm::ChartGroupActivated);
-      // Beside the main window without covering its commands: on its right
-      // where the screen has room, else on its left where it has, else as
-      // far right as the screen allows.
-      const QRect frame = frameGeometry();
-      // Not shown yet, it has no frame: take the main window's.
-      const QSize size = chartWindow_->size() + (frame.size() - geometry().size());
-      QPoint wanted(frame.right() + 1, frame.top());
-      QScreen* screen = QGuiApplication::screenAt(frame.center());
-      if (!screen) screen = QGuiApplication::primaryScreen();
-      if (screen) {
-        const QRect area = screen->availableGeometry();
-        if (wanted.x() + size.width() > area.right() + 1 &&
-            frame.left() - size.width() >= area.left())
-          wanted.setX(frame.left() - size.width());
-        wanted = FitIntoArea(wanted, size, area);
-      }
-      chartWindow_->move(wanted);
+      PlaceChartWindow();
     }
     chartWindow_->show();
     chartWindow_->raise();
     chartWindow_->activateWindow();
   });
+}
+
+void TExtViewForm::PlaceChartWindow() {
+  // Beside the main window where it fits whole, else where it covers the
+  // fewest of the window's buttons and never the classification buttons.
+  const QRect frame = frameGeometry();
+  QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  // Not shown yet, it has no frame: take the main window's.
+  const QSize margins = frame.size() - geometry().size();
+  TPlacementRequest request;
+  request.Area = screen->availableGeometry();
+  request.Owner = frame;
+  request.Size = chartWindow_->sizeHint().expandedTo(chartWindow_->size()) + margins;
+  request.MinimumSize = chartWindow_->minimumSizeHint() + margins;
+  const QList<const QAbstractButton*> guarded = {Button1, Button3, Button4, btnExclustion};
+  for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(this)) continue;
+    const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+    (guarded.contains(button) ? request.Protected : request.Commands).push_back(place);
+  }
+  const QRect place = PlaceBesideOwner(request);
+  chartWindow_->resize(place.size() - margins);
+  chartWindow_->move(place.topLeft());
 }
 
 void TExtViewForm::ChartGroupActivated(int32_t group) {

@@ -7,7 +7,11 @@
 #include <QAccessible>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
@@ -341,6 +345,68 @@ class TestChart : public QObject {
     QVERIFY(t.w->aShowChart->isEnabled());
     ClickBar(bars, 0);
     VerifyFileListShows(*t.w, ".e22");
+  }
+
+  // Wholly on the screen, also after by count widens the names' column;
+  // never over the classification buttons.
+  void theChartStaysOnTheScreen() {
+    for (const bool atTheRight : {true, false}) {
+      TWindow t;
+      QVERIFY(t.w);
+      const QRect area = t.w->screen()->availableGeometry();
+      const int x = atTheRight ? area.right() - t.w->frameGeometry().width() : area.left();
+      t.w->move(x, area.top());
+      QTRY_COMPARE(t.w->frameGeometry().left(), x);
+      TChartWindow* chart = t.OpenChart();
+      QVERIFY(chart);
+      QVERIFY(area.contains(chart->frameGeometry()));
+      const QRect chartArea(chart->mapToGlobal(QPoint(0, 0)), chart->size());
+      for (QPushButton* button : {t.w->Button1, t.w->Button3, t.w->Button4, t.w->btnExclustion})
+        QVERIFY(!chartArea.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+      chart->ByCount()->click();
+      QCOMPARE(chart->Rows()[0].Name, QStringLiteral("(no extension)"));
+      QVERIFY2(area.contains(chart->frameGeometry()),
+               qPrintable(QStringLiteral("chart at %1,%2 %3x%4")
+                              .arg(chart->frameGeometry().x())
+                              .arg(chart->frameGeometry().y())
+                              .arg(chart->frameGeometry().width())
+                              .arg(chart->frameGeometry().height())));
+      chart->BySize()->click();
+      QVERIFY(area.contains(chart->frameGeometry()));
+    }
+  }
+
+  // A chart shorter than its bars scrolls: every bar stays, the keys bring
+  // the current one into view.
+  void aShortChartScrolls() {
+    TWindow t;
+    QVERIFY(t.w);
+    TChartWindow* chart = t.OpenChart();
+    QVERIFY(chart);
+    chart->resize(chart->width(), chart->minimumSizeHint().height());
+    QTRY_VERIFY(chart->ChartScroll()->verticalScrollBar()->isVisible());
+    QCOMPARE(chart->Rows().size(), size_t(21));
+    QScrollBar* bar = chart->ChartScroll()->verticalScrollBar();
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(chart->Chart()->height() >= chart->Chart()->sizeHint().height());
+    chart->Chart()->setFocus();
+    QTest::keyClick(chart->Chart(), Qt::Key_End);
+    QCOMPARE(chart->Chart()->CurrentRow(), 20);
+    QCOMPARE(bar->value(), bar->maximum());
+    QTest::keyClick(chart->Chart(), Qt::Key_Home);
+    QCOMPARE(bar->value(), 0);
+  }
+
+  void theLegendNamesTheTypeColours() {
+    TWindow t;
+    QVERIFY(t.w);
+    TChartWindow* chart = t.OpenChart();
+    QVERIFY(chart);
+    QStringList captions;
+    for (const QLabel* label : chart->Legend()->findChildren<QLabel*>())
+      if (!label->text().isEmpty()) captions << label->text();
+    QCOMPARE(captions, QStringList({"ASCII", "Binary", "Ignore", "none"}));
+    QVERIFY(chart->Legend()->isVisible());
   }
 
   void closingTheWindowClosesTheChart() {
