@@ -2,6 +2,7 @@
 // catalogue, one line per extension group (and optionally per file).
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -22,10 +23,10 @@
 
 namespace {
 
-// One line on stderr per folder the scan could not read, after the listing,
-// as du and find write them ("cannot read sizes in" for a folder whose files
-// are listed with the size 0 since their sizes could not be read); a last
-// line counts those the catalogue did not keep. True when there were none.
+// One line on stderr per folder the scan could not read, every one of them,
+// after the listing, as du and find write them ("cannot read sizes in" for a
+// folder whose files are listed with the size 0 since their sizes could not
+// be read). True when there were none.
 bool ReportUnreadable(const THDsInfo& Catalogue) {
   std::string text;
   for (const TUnreadableFolder& folder : Catalogue.UnreadableFolders()) {
@@ -38,10 +39,6 @@ bool ReportUnreadable(const THDsInfo& Catalogue) {
                 : std::strerror(folder.Error);
     text += '\n';
   }
-  const uint64_t kept = Catalogue.UnreadableFolders().size();
-  if (Catalogue.UnreadableCount() > kept)
-    text += "extscan-cli: " + std::to_string(Catalogue.UnreadableCount() - kept) +
-            " more folders could not be read\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
   return Catalogue.UnreadableCount() == 0;
 }
@@ -52,6 +49,9 @@ bool ReportUnreadable(const THDsInfo& Catalogue) {
 int Load(const extscancli::TCliOptions& cli, const char* Folder, const char* Input,
          THDsInfo& Catalogue, extscan::TScanFileInfo& Header) {
   Catalogue.SetSorted(true);
+  // Every folder that could not be read is named (the window keeps its first
+  // 1,000).
+  Catalogue.SetUnreadableKept(SIZE_MAX);
   if (Input) {
     extscan::TReadScanOptions read;
     read.Threads = cli.Threads;

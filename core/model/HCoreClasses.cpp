@@ -254,7 +254,7 @@ void THDsInfo::Clear() {
 }
 
 void THDsInfo::AddUnreadable(std::string_view Path, int Error, bool SizesUnknown) {
-  if (unreadable_.size() < kMaxUnreadableKept)
+  if (unreadable_.size() < unreadableKept_)
     unreadable_.push_back(TUnreadableFolder{std::string(Path), Error, SizesUnknown});
   ++unreadableCount_;
 }

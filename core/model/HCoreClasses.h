@@ -268,9 +268,11 @@ class THDsInfo {
                   const TScanOptions& Options = {});
 
   // The folders the last scan could not read, the first kMaxUnreadableKept of
-  // them in the order of a depth-first walk; UnreadableCount counts them all.
-  // Clear and every new scan empty both.
+  // them (or as many as SetUnreadableKept says) in the order of a
+  // depth-first walk; UnreadableCount counts them all. Clear and every new
+  // scan empty both; the limit stays.
   static constexpr size_t kMaxUnreadableKept = 1000;
+  void SetUnreadableKept(size_t Limit) { unreadableKept_ = Limit; }
   const std::vector<TUnreadableFolder>& UnreadableFolders() const { return unreadable_; }
   uint64_t UnreadableCount() const { return unreadableCount_; }
   // Used by the scan: notes one more folder it could not read (or whose
@@ -313,6 +315,7 @@ class THDsInfo {
   extscan::TScanTree tree_;
   size_t blockGroups_ = 0;  // groups made by NewGroups since the last Clear
   std::vector<TUnreadableFolder> unreadable_;
+  size_t unreadableKept_ = kMaxUnreadableKept;
   uint64_t unreadableCount_ = 0;
   TScanExclusions exclusions_;
 };

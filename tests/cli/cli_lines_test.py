@@ -275,18 +275,21 @@ class UnreadableFolders(Fixture):
                          'extscan-cli: cannot read %s: Permission denied\n' % os.fsdecode(self.root))
         self.assertEqual(result.stdout, b'total\t0\t0\t0\t0 Byte\n')
 
-    def test_past_the_kept_paths_a_last_line_counts_the_rest(self):
+    def test_every_unreadable_folder_has_its_line_past_a_thousand(self):
         many = os.path.join(self.root, b'many')
         os.mkdir(many)
-        for i in range(1005):
+        for i in range(1205):
             os.mkdir(os.path.join(many, b'%04d' % i), 0)
         os.chmod(many, 0o755)
         result = run_unprivileged([os.fsdecode(self.root)])
         self.assertEqual(result.returncode, 1)
         lines = result.stderr.decode('utf-8').splitlines()
-        self.assertEqual(len(lines), 1001)
-        self.assertEqual(lines[-1], 'extscan-cli: 8 more folders could not be read')
-        self.assertTrue(all(line.startswith('extscan-cli: cannot read ') for line in lines[:-1]))
+        # The fixture's own three and the 1,205, no count of a rest.
+        self.assertEqual(len(lines), 1208)
+        self.assertTrue(all(line.startswith('extscan-cli: cannot read ') for line in lines), lines[-1])
+        named = {line for line in lines if '/many/' in line}
+        self.assertEqual(named, {'extscan-cli: cannot read %s: Permission denied'
+                                 % os.fsdecode(os.path.join(many, b'%04d' % i)) for i in range(1205)})
 
 
 class ListedButNotSearched(Fixture):

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/MessageText.h"
 #include "rules/ExcludeSettings.h"
@@ -143,6 +144,11 @@ struct TListRequest {
   QList<QStringList> Rows;
   QString ListName;  // the list's accessible name and description
   QString ListDescription;
+  // Where Ctrl+C puts the selected rows' first cells, one a line; with
+  // Paths (the raw bytes of each row's path) the real paths as Copy Path
+  // puts them. None: the list copies nothing.
+  IClipboard* Clipboard = nullptr;
+  std::vector<std::string> Paths;
 };
 
 class IListDialog {

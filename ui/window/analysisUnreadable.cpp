@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <cstring>
 
 #include "model/HCoreClasses.h"
@@ -50,7 +51,13 @@ void TExtViewForm::AppendUnreadableLine() {
 void TExtViewForm::aShowUnreadableFoldersExecute() {
   Guarded([this] {
     if (IsBusy() || !DsInfo || DsInfo->UnreadableCount() == 0) return;
-    const std::vector<TUnreadableFolder>& folders = DsInfo->UnreadableFolders();
+    // Sorted by path (byte order), whatever order the walk met them in.
+    std::vector<const TUnreadableFolder*> folders;
+    for (const TUnreadableFolder& folder : DsInfo->UnreadableFolders()) folders.push_back(&folder);
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const TUnreadableFolder* a, const TUnreadableFolder* b) {
+                       return a->Path < b->Path;
+                     });
     const uint64_t count = DsInfo->UnreadableCount();
     TListRequest request;
     request.Title = tr("Unreadable Folders", "UnreadableFolders");
@@ -60,12 +67,15 @@ void TExtViewForm::aShowUnreadableFoldersExecute() {
     request.Columns = {tr("Folder", "UnreadableFolders"), tr("Reason", "UnreadableFolders")};
     request.ListName = LoadStr(res::SUnreadableListName);
     request.ListDescription = LoadStr(res::SUnreadableListDescription);
+    request.Clipboard = env_.Clipboard;
     request.Rows.reserve(static_cast<qsizetype>(folders.size()));
-    for (const TUnreadableFolder& folder : folders)
-      request.Rows.append({VisibleName(folder.Path),
-                           folder.SizesUnknown ? FormatText(LoadStr(res::SUnreadableSizes),
-                                                            {ErrorText(folder.Error)})
-                                               : ErrorText(folder.Error)});
+    for (const TUnreadableFolder* folder : folders) {
+      request.Rows.append({VisibleName(folder->Path),
+                           folder->SizesUnknown ? FormatText(LoadStr(res::SUnreadableSizes),
+                                                             {ErrorText(folder->Error)})
+                                                : ErrorText(folder->Error)});
+      request.Paths.push_back(folder->Path);
+    }
     env_.ListDialog->ShowList(this, request);
   });
 }

@@ -227,9 +227,11 @@ class TestUnreadable : public QObject {
     fx.Scan = [&](THDsInfo& catalogue, const std::string& folder, const TScanOptions& options) {
       oneFileSystem = options.OneFileSystem;
       catalogue.Scan(folder, options);
-      catalogue.AddUnreadable(folder + "/bad\xff\nname", EIO);
-      for (int i = 0; i < 1234; ++i)
+      // Met in descending order; the list shows the first 1,000 met
+      // (d1233 down to d234) sorted by path.
+      for (int i = 1233; i >= 0; --i)
         catalogue.AddUnreadable(folder + "/d" + std::to_string(i), EACCES);
+      catalogue.AddUnreadable(folder + "/bad\xff\nname", EIO);
     };
     auto w = fx.MakeWindow();
     w->txtFolder->setText(fx.Root());
@@ -245,8 +247,15 @@ class TestUnreadable : public QObject {
              QStringLiteral("다음 폴더는 읽을 수 없어 그 안의 파일이 결과에 없습니다. "
                             "읽을 수 없는 폴더 1,235개 중 처음 1,000개입니다."));
     QCOMPARE(list.Rows.size(), 1000);
-    QCOMPARE(list.Rows[0], QStringList({fx.Root() + "/bad\\xFF\\nname", Reason(EIO)}));
-    QCOMPARE(list.Rows[1], QStringList({fx.Root() + "/d0", Reason(EACCES)}));
+    QCOMPARE(list.Rows[0], QStringList({fx.Root() + "/d1000", Reason(EACCES)}));
+    QCOMPARE(list.Rows[1], QStringList({fx.Root() + "/d1001", Reason(EACCES)}));
+    QCOMPARE(list.Rows[234], QStringList({fx.Root() + "/d234", Reason(EACCES)}));
+    QCOMPARE(list.Rows[999], QStringList({fx.Root() + "/d999", Reason(EACCES)}));
+    // The raw paths beside the rows, in byte order, for the copy.
+    QCOMPARE(list.Paths.size(), size_t(1000));
+    QVERIFY(std::is_sorted(list.Paths.begin(), list.Paths.end()));
+    QCOMPARE(QString::fromStdString(list.Paths[0]), fx.Root() + "/d1000");
+    QCOMPARE(list.Clipboard, static_cast<IClipboard*>(&fx.Clipboard));
   }
 
   // During a scan the list cannot be opened: the action is off like every
