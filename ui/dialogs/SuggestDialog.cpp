@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "text/Strings.h"
+#include "widgets/AlignedCheckDelegate.h"
 
 namespace extscan {
 
@@ -28,6 +29,9 @@ TSuggestDialog::TSuggestDialog(std::vector<TGroupSuggestion> suggestions,
   lstSuggest->setAccessibleName(windowTitle());
   lstSuggest->setAccessibleDescription(LoadStr(res::SSuggestListDescription));
   lstSuggest->setModel(model_);
+  // Rows that cannot be ticked have no box; their extensions still line up.
+  lstSuggest->setItemDelegateForColumn(TSuggestListModel::ColExt,
+                                       new TAlignedCheckDelegate(lstSuggest));
   lstSuggest->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lstSuggest->setSelectionBehavior(QAbstractItemView::SelectRows);
   lstSuggest->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -373,6 +373,11 @@ class TExtViewForm : public QWidget {
   void OpenSelectedFile(TProgramRole role);
   // False, after saying so, for a path too long for another program.
   bool HandOverPath(const std::string& path);
+  // The line the next AppendToMemo begins; after a result's lines are
+  // appended, ShowMemoFrom(that line) scrolls the summary so that its first
+  // line ("대상폴더") stays in view however many lines follow it.
+  int NextMemoLine() const;
+  void ShowMemoFrom(int line);
   void AppendToMemo(const QString& text);
   // Before a scan: the earlier result's unreadable folders are gone. After
   // it: the summary line that counts the new ones, when there are any.

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTextDocument>
 
 #include <ctime>
 
@@ -69,6 +71,7 @@ void TExtViewForm::aFindExtExecute() {
     }
     resultTime_ = static_cast<int64_t>(std::time(nullptr));
     FillExtList();
+    const int firstLine = NextMemoLine();
     AppendToMemo(FormatText(LoadStr(res::SSummary),
                             {VisibleName(folderBytes), static_cast<double>(DsInfo->Count()),
                              static_cast<double>(DsInfo->FileCount()),
@@ -85,6 +88,7 @@ void TExtViewForm::aFindExtExecute() {
       SaveLastFolder(folder);
     else
       AppendToMemo(LoadStr(res::SFolderNotRemembered));
+    ShowMemoFrom(firstLine);
     if (cbxlibAutoLoad->isChecked()) aExtLibLoadExecute();
   });
 }
@@ -134,6 +138,18 @@ void TExtViewForm::FillExtList() {
   // The rows come in the order the settings file keeps.
   ApplyListSort(ReadListSort());
   extModel_->SetCatalogue(DsInfo.get());
+}
+
+int TExtViewForm::NextMemoLine() const {
+  const QTextDocument* text = Memo1->document();
+  return text->isEmpty() ? 0 : text->blockCount();
+}
+
+void TExtViewForm::ShowMemoFrom(int line) {
+  // Lines are blocks (no wrapping), and the scroll bar counts them: the line
+  // goes to the top where the lines after it fill the view, else the end is
+  // shown, which holds it.
+  Memo1->verticalScrollBar()->setValue(line);
 }
 
 void TExtViewForm::AppendToMemo(const QString& text) {

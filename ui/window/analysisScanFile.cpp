@@ -196,6 +196,7 @@ void TExtViewForm::OpenScanFile(const std::string& path) {
   ReleaseFreedMemory();
   resultTime_ = info.Timestamp;
   FillExtList();
+  const int firstLine = NextMemoLine();
   AppendToMemo(FormatText(LoadStr(res::SSummaryOfFile),
                           {SavedScanLabel(path, info), static_cast<double>(DsInfo->Count()),
                            static_cast<double>(DsInfo->FileCount()),
@@ -209,6 +210,7 @@ void TExtViewForm::OpenScanFile(const std::string& path) {
   // each file action as it always does).
   if (!IsFolder(DsInfo->Folder))
     AppendToMemo(FormatText(LoadStr(res::SScanFolderAbsent), {VisibleName(DsInfo->Folder)}));
+  ShowMemoFrom(firstLine);
   if (cbxlibAutoLoad->isChecked()) aExtLibLoadExecute();
 }
 

@@ -30,6 +30,7 @@
 #include "ui/support/MenuHelpers.h"
 #include "ui/support/SuggestHelpers.h"
 #include "ui/support/TestMain.h"
+#include "widgets/AlignedCheckDelegate.h"
 
 using namespace extscan;
 using namespace extscan::test;
@@ -69,6 +70,40 @@ class TestSuggestPreview : public QObject {
     QVERIFY(rows[1].Tickable);
     QVERIFY(!rows[0].Tickable);
     QVERIFY(!tickedMixed);
+  }
+
+  // A row that cannot be ticked has no box, and its extension starts where
+  // the others' do.
+  void rowsWithoutABoxStayAligned() {
+    TWindow t;
+    int withBox = -1, withoutBox = -2;
+    bool boxless = false;
+    t.onPreview = [&](TSuggestDialog& dialog) {
+      dialog.show();
+      if (!QTest::qWaitForWindowExposed(&dialog)) return false;
+      QTableView* list = dialog.lstSuggest;
+      auto* delegate = qobject_cast<TAlignedCheckDelegate*>(list->itemDelegateForColumn(0));
+      if (!delegate) return false;
+      const QStringList exts = Exts(dialog);
+      const auto textLeft = [&](int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.widget = list;
+        option.rect = list->visualRect(dialog.Model()->index(row, 0));
+        const QStyleOptionViewItem shown = delegate->ShownOption(option, dialog.Model()->index(row, 0));
+        return list->style()->subElementRect(QStyle::SE_ItemViewItemText, &shown, list).left();
+      };
+      const int dat = exts.indexOf(".dat"), log = exts.indexOf(".log");
+      boxless = !dialog.Model()->data(dialog.Model()->index(dat, 0), Qt::CheckStateRole).isValid();
+      withBox = textLeft(log);
+      withoutBox = textLeft(dat);
+      return false;
+    };
+    t.Run();
+    t.Select({".log", ".dat"});
+    t.w->aSuggestTypes->trigger();
+    QVERIFY(boxless);
+    QCOMPARE(withoutBox, withBox);
   }
 
   void applyingGoesThroughTheClassificationFromTheMenu() {

@@ -39,6 +39,11 @@ QPoint LinePoint(TExtViewForm& w, int line) {
   return w.Memo1->cursorRect(cursor).center() + QPoint(4, 0);
 }
 
+// The first line the summary shows.
+QTextBlock Memo1TopBlock(TExtViewForm& w) {
+  return w.Memo1->cursorForPosition(QPoint(4, 4)).block();
+}
+
 void DoubleClickLine(TExtViewForm& w, int line) {
   QTest::mouseDClick(w.Memo1->viewport(), Qt::LeftButton, {}, LinePoint(w, line));
 }
@@ -256,6 +261,30 @@ class TestUnreadable : public QObject {
     QVERIFY(std::is_sorted(list.Paths.begin(), list.Paths.end()));
     QCOMPARE(QString::fromStdString(list.Paths[0]), fx.Root() + "/d1000");
     QCOMPARE(list.Clipboard, static_cast<IClipboard*>(&fx.Clipboard));
+  }
+
+  // Six summary lines do not push the first ("대상폴더") out of view at the
+  // window's default size, in the first run as in a later one.
+  void theSummarysFirstLineStaysInView() {
+    TWindowFixture fx;
+    fx.MakeFile("a.txt", 3);
+    fx.Scan = [](THDsInfo& catalogue, const std::string& folder, const TScanOptions& options) {
+      catalogue.Scan(folder, options);
+      catalogue.AddUnreadable(folder + "/locked", EACCES);
+    };
+    auto w = fx.MakeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->txtFolder->setText(fx.Root());
+    for (int run = 0; run < 2; ++run) {
+      w->aFindExt->trigger();
+      QCoreApplication::processEvents();
+      const QStringList lines = MemoLines(*w);
+      QCOMPARE(lines.size(), 6 * (run + 1));
+      const QTextBlock top = Memo1TopBlock(*w);
+      QCOMPARE(top.blockNumber(), 6 * run);
+      QVERIFY2(top.text().startsWith(QStringLiteral("대상폴더:")), qPrintable(top.text()));
+    }
   }
 
   // During a scan the list cannot be opened: the action is off like every
