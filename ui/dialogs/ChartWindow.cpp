@@ -179,6 +179,12 @@ void TChartWindow::GrowToShowEveryBar() {
   const QSize frame = frameGeometry().size() - geometry().size();
   if (s) wanted = wanted.boundedTo(s->availableGeometry().size() - frame);
   if (wanted == size() || (wanted.width() <= width() && wanted.height() <= height())) return;
+  // Where the user left it alone, the placement decides anew (it keeps the
+  // main window's buttons free).
+  if (placer_ && pos() == placedAt_) {
+    placer_();
+    return;
+  }
   wanted = wanted.expandedTo(size());
   const QRect before = frameGeometry();
   const int grown = wanted.width() - width();

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/ChartBars.h"
@@ -39,6 +40,12 @@ class TChartWindow : public QWidget {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+  // Who places the window (size and position); called again when it must
+  // grow to show more bars while it stands where it was placed. NotePlaced
+  // tells it that the window stands at its place now.
+  void SetPlacer(std::function<void()> placer) { placer_ = std::move(placer); }
+  void NotePlaced() { placedAt_ = pos(); }
+
   TBarChart* Chart() const { return chart_; }
   QScrollArea* ChartScroll() const { return scroll_; }
   QWidget* Legend() const { return legend_; }
@@ -63,6 +70,8 @@ class TChartWindow : public QWidget {
   QRadioButton* byCount_;
   TChartMeasure measure_ = TChartMeasure::Size;
   bool pending_ = false;
+  std::function<void()> placer_;
+  QPoint placedAt_{-1000000, -1000000};
 };
 
 }  // namespace extscan

@@ -33,6 +33,7 @@ void TExtViewForm::aShowChartExecute() {
       chartWindow_ = new TChartWindow(extModel_, this);
       connect(chartWindow_, &TChartWindow::groupActivated, this,
               &TExtViewForm::ChartGroupActivated);
+      chartWindow_->SetPlacer([this] { PlaceChartWindow(); });
       PlaceChartWindow();
     }
     chartWindow_->show();
@@ -64,6 +65,7 @@ void TExtViewForm::PlaceChartWindow() {
   const QRect place = PlaceBesideOwner(request);
   chartWindow_->resize(place.size() - margins);
   chartWindow_->move(place.topLeft());
+  chartWindow_->NotePlaced();
 }
 
 void TExtViewForm::ChartGroupActivated(int32_t group) {

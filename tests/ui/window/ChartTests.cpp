@@ -360,10 +360,21 @@ class TestChart : public QObject {
       TChartWindow* chart = t.OpenChart();
       QVERIFY(chart);
       QVERIFY(area.contains(chart->frameGeometry()));
-      const QRect chartArea(chart->mapToGlobal(QPoint(0, 0)), chart->size());
-      for (QPushButton* button : {t.w->Button1, t.w->Button3, t.w->Button4, t.w->btnExclustion})
-        QVERIFY(!chartArea.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+      const auto clearOfClassifyButtons = [&] {
+        const QRect chartArea(chart->mapToGlobal(QPoint(0, 0)), chart->size());
+        for (QPushButton* button : {t.w->Button1, t.w->Button3, t.w->Button4, t.w->btnExclustion})
+          if (chartArea.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+            return false;
+        return true;
+      };
+      QVERIFY(clearOfClassifyButtons());
+      // A redraw after a classification does not grow it over them.
+      t.w->lstExt->selectRow(3);
+      t.w->aSetASCII->trigger();
+      QCoreApplication::processEvents();
+      QVERIFY(clearOfClassifyButtons());
       chart->ByCount()->click();
+      QVERIFY(clearOfClassifyButtons());
       QCOMPARE(chart->Rows()[0].Name, QStringLiteral("(no extension)"));
       QVERIFY2(area.contains(chart->frameGeometry()),
                qPrintable(QStringLiteral("chart at %1,%2 %3x%4")
