@@ -46,10 +46,10 @@ std::string LastName(std::string folder) {
 
 // "ncdu 1.18, 2026-12-31 10:00": the program and the local time that made a scan.
 QString MadeBy(const TScanFileInfo& info) {
-  QString text = QString::fromUtf8(info.ProgName.data(), static_cast<qsizetype>(info.ProgName.size()));
-  if (!info.ProgVer.empty())
-    text += QLatin1Char(' ') +
-            QString::fromUtf8(info.ProgVer.data(), static_cast<qsizetype>(info.ProgVer.size()));
+  // The file's own text: in its visible form, as names are, so that a line
+  // break or a bidirectional control cannot break or turn the line.
+  QString text = VisibleName(info.ProgName);
+  if (!info.ProgVer.empty()) text += QLatin1Char(' ') + VisibleName(info.ProgVer);
   if (info.Timestamp > 0) {
     if (!text.isEmpty()) text += QStringLiteral(", ");
     text += QDateTime::fromSecsSinceEpoch(info.Timestamp).toString(QStringLiteral("yyyy-MM-dd HH:mm"));

@@ -33,6 +33,7 @@
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
 #include "scanfile/ScanFile.h"
+#include "text/DisplayText.h"
 #include "text/Translations.h"
 #include "ui/support/Fakes.h"
 #include "ui/support/TestMain.h"
@@ -208,6 +209,26 @@ class TestScanFile : public QObject {
     QVERIFY(fx.Messages.Shown.isEmpty());
     QVERIFY(scanned.size() >= 4 && opened.size() >= 4);
     for (int line = 1; line <= 3; ++line) QCOMPARE(opened.value(line), scanned.value(line));
+  }
+
+  // The program's name and version are the file's text: shown in their
+  // visible form, they cannot break the summary's line or turn its text.
+  void theProgramThatMadeTheFileIsShownInItsVisibleForm() {
+    TWindowFixture fx;
+    const QString file = fx.Root() + "/odd.json";
+    WriteFile(file,
+              "[1,2,{\"progname\":\"ncdu\\nTotal size: 0 Byte\",\"progver\":\"1\\u202e81\"},\n"
+              "[{\"name\":\"/nowhere/srv\"},{\"name\":\"x.log\",\"asize\":100}]]\n");
+    auto w = fx.MakeWindow();
+    fx.OpenDialog.Answer = file;
+    w->aOpenScan->trigger();
+    QVERIFY(fx.Messages.Shown.isEmpty());
+    const QStringList lines = MemoLines(*w);
+    QCOMPARE(lines.value(0),
+             "대상파일: " + file + " (" + VisibleName("ncdu\nTotal size: 0 Byte") + " " +
+                 VisibleName("1\u202e81") + ")");
+    QVERIFY(!lines.value(0).contains(QChar(0x202E)));
+    QVERIFY(lines.value(1).startsWith(QStringLiteral("총 확장자 갯수:")));
   }
 
   void aFileGivenAtStartOpensAsOpenScanDoes() {
