@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -112,7 +113,13 @@ TCompareWindow::TCompareWindow(IListDialog* lists, IMessageBoxes* messages, QWid
   layout->addWidget(lblHeading);
   layout->addLayout(top);
   layout->addWidget(lstChanges, 1);
-  resize(780, 440);
+  // Wide enough for every column and a vertical scroll bar, so that no
+  // column is pushed out of view in a larger font or a longer translation.
+  const QMargins margins = layout->contentsMargins();
+  const int needed = lstChanges->horizontalHeader()->length() + 2 * lstChanges->frameWidth() +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + margins.left() +
+                     margins.right();
+  resize(std::max(780, needed), 440);
 }
 
 TCompareWindow::~TCompareWindow() = default;
