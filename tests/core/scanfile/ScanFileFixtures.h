@@ -44,9 +44,14 @@ inline std::string ReadWhole(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The catalogue's scan as its file's bytes.
-inline std::string Exported(const THDsInfo& ds, const std::string& folder, int64_t when = 1000) {
-  const std::string path = folder + "/exported.json";
+// The catalogue's scan as its file's bytes. The file goes to a folder of its
+// own, outside the scanned tree: made and removed there it would change the
+// scanned folder's modification time, which a later scan records (a test
+// comparing two scans then failed whenever a second began in between).
+inline std::string Exported(const THDsInfo& ds, const std::string& /*scanned folder*/,
+                            int64_t when = 1000) {
+  const TTempFolder out("extscan-exported");
+  const std::string path = (out.Path() / "exported.json").string();
   EXPECT_EQ(SaveScanFile(path, ds, OwnScanFileInfo(when)), 0);
   std::string bytes = ReadWhole(path);
   unlink(path.c_str());
