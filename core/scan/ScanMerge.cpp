@@ -141,11 +141,19 @@ std::vector<size_t> CutWalkOrder(const std::vector<TSegment>& Segments, size_t S
 // Returns memory the merge has freed to the system before the next step
 // allocates more: the walkers' key tables and the sort's arrays were spread
 // over the threads' malloc arenas, where free pages otherwise stay resident.
-// Under ThreadSanitizer, whose allocator takes the place of glibc's, glibc's
-// arenas hold nothing of ours to return, and malloc_trim's walk over them
-// crashed now and then (a null arena link, while two scans ran at once).
+// Under AddressSanitizer and ThreadSanitizer, whose allocators take the
+// place of glibc's, glibc's arenas hold nothing of ours to return, and are
+// first set up by malloc_trim itself: two scans at once (extscan-cli
+// --compare) crashed now and then on a null arena link in its walk over them.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define EXTSCAN_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define EXTSCAN_SANITIZER_ALLOCATOR 1
+#endif
+#endif
 void ReturnFreedMemory() {
-#if !defined(__SANITIZE_THREAD__)
+#if !defined(EXTSCAN_SANITIZER_ALLOCATOR)
   malloc_trim(0);
 #endif
 }
