@@ -134,6 +134,9 @@ std::string TScanBuilder::File(const TEntry& e) {
     int none = 0;
     l.Node->StatError.compare_exchange_strong(none, TUnreadableFolder::kReadErrorNoted);
   }
+  if (static_cast<uint64_t>(f.Size) > static_cast<uint64_t>(INT64_MAX) - totalSize_)
+    return "the files' sizes add up to more than 63 bits";
+  totalSize_ += static_cast<uint64_t>(f.Size);
   f.Key = wk_.Keys.Intern(key);
   if (sortKeys_ && f.Key == wk_.SortKeys.Count()) wk_.SortKeys.Add(*sortKeys_, wk_.Text);
   const uint64_t links = e.Nlink ? e.Nlink : e.Hlnkc ? 2 : 1;

@@ -71,6 +71,9 @@ class TScanBuilder {
   unsigned depth_ = 0;
   std::vector<TLevel> levels_;
   TScanNode* root_ = nullptr;
+  // The sizes of the files filed so far: the catalogue's totals are 64-bit
+  // signed sums, which no file system's files can pass.
+  uint64_t totalSize_ = 0;
 };
 
 }  // namespace extscan

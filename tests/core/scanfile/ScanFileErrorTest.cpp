@@ -56,6 +56,10 @@ TEST(ScanFileErrors, EachBadFileGetsOneClearErrorWithItsOffset) {
        "beyond 64 bits", -1},
       {"asize beyond 63 bits", Root(",{\"name\":\"a\",\"asize\":9223372036854775808}"),
        "beyond 63 bits", -1},
+      {"sizes that add up past 63 bits",
+       Root(",{\"name\":\"a\",\"asize\":9223372036854775807},[{\"name\":\"d\"},"
+            "{\"name\":\"b\",\"asize\":1}]"),
+       "add up to more than 63 bits", -1},
       {"a number as name", Root(",{\"name\":5}"), "\"name\" must be a string", -1},
       {"notreg as number", Root(",{\"name\":\"a\",\"notreg\":1}"), "true or false", -1},
       {"a name with a slash", Root(",{\"name\":\"a/b\"}"), "holding \"/\"",
