@@ -6,6 +6,7 @@
 #include "model/HCoreClasses.h"
 #include "rules/SuggestPreview.h"
 #include "text/DisplayText.h"
+#include "text/Strings.h"
 
 namespace extscan {
 
@@ -130,6 +131,10 @@ QVariant TSuggestListModel::headerData(int section, Qt::Orientation orientation,
     }
   }
   if (role == Qt::TextAlignmentRole) return static_cast<int>(section == ColCount ? kRight : kLeft);
+  // The sorted column's header tells assistive tools its order.
+  if (role == Qt::AccessibleDescriptionRole && section == sortColumn_)
+    return LoadStr(sortOrder_ == Qt::DescendingOrder ? res::SSortedDescending
+                                                      : res::SSortedAscending);
   return {};
 }
 
@@ -179,7 +184,10 @@ void TSuggestListModel::sort(int column, Qt::SortOrder order) {
   for (qsizetype i = 0; i < before.size(); ++i)
     after << index(rowOfArrival[arrivalBefore[static_cast<size_t>(i)]], before[i].column());
   changePersistentIndexList(before, after);
+  sortColumn_ = column;
+  sortOrder_ = order;
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
 }  // namespace extscan

@@ -54,6 +54,8 @@ class TSuggestListModel : public QAbstractTableModel {
   const TRow& RowAt(int row) const { return rows_[static_cast<size_t>(row)]; }
 
   std::vector<TRow> rows_;
+  int sortColumn_ = -1;  // -1: the order given
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 }  // namespace extscan

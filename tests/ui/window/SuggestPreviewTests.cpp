@@ -3,6 +3,7 @@
 // classification with the auto-save read back from the settings file, also
 // a failed write. Over real scans of small trees of text and binary files.
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "model/ListOrder.h"
 #include "models/ListModels.h"
 #include "models/SuggestModel.h"
+#include "text/Strings.h"
 #include "ui/support/Fakes.h"
 #include "ui/support/ListHelpers.h"
 #include "ui/support/MenuHelpers.h"
@@ -185,6 +187,33 @@ class TestSuggestPreview : public QObject {
   // The rows are the list's, in its order, whatever it is sorted by; the
   // words go to the rows' groups, not to the catalogue entries at the rows'
   // numbers.
+  // The preview's sorted column tells screen readers its order, as the
+  // window's lists do; before any sort no header has a state.
+  void theSortedHeaderTellsItsOrder() {
+    TWindow t;
+    QStringList before, after;
+    t.onPreview = [&](TSuggestDialog& dialog) {
+      const auto states = [&] {
+        QStringList list;
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(dialog.lstSuggest);
+        for (int i = 0; table && i < table->childCount(); ++i)
+          if (table->child(i)->role() == QAccessible::ColumnHeader)
+            list << table->child(i)->text(QAccessible::Description);
+        return list;
+      };
+      dialog.show();
+      if (!QTest::qWaitForWindowExposed(&dialog)) return false;
+      before = states();
+      dialog.lstSuggest->sortByColumn(TSuggestListModel::ColSuggested, Qt::DescendingOrder);
+      after = states();
+      return false;
+    };
+    t.Run();
+    t.w->aSuggestTypes->trigger();
+    QCOMPARE(before, QStringList({"", "", "", "", ""}));
+    QCOMPARE(after, QStringList({"", "", "", LoadStr(res::SSortedDescending), ""}));
+  }
+
   void aSortedListKeepsRowsAndGroupsTogether() {
     TWindow t;
     QStringList previewed;
