@@ -363,7 +363,7 @@ Total size: %4$s</translation>
     <message>
         <source>제외된 항목: 폴더 %1$s개, 파일 %2$s개</source>
         <comment>65570</comment>
-        <translation>Left out: %1$s folders, %2$s files</translation>
+        <translation>Folders left out: %1$s, files left out: %2$s</translation>
     </message>
     <message>
         <source>한 줄에 패턴 하나: / 없는 이름은 어디서나, 앞의 /는 분석 폴더 기준, 끝의 /는 폴더만, * ? [...]는 /를 넘지 않고 **는 넘습니다, \는 다음 글자를 그대로 씁니다.</source>

@@ -204,6 +204,13 @@ class TestTranslations : public QObject {
          QStringLiteral(
              "The following folders could not be read, so the files in them are missing "
              "from the result. These are the first 10,000 of 12,000 unreadable folders.")},
+        {"left out, one folder",
+         [&] {
+           return FormatText(LoadStr(res::SExcludedItems),
+                             {QStringLiteral("1"), QStringLiteral("3")});
+         },
+         QStringLiteral("제외된 항목: 폴더 1개, 파일 3개"),
+         QStringLiteral("Folders left out: 1, files left out: 3")},
         {"report rows",
          [&] {
            return FormatText(LoadStr(res::SReportProgressRows),
