@@ -361,6 +361,11 @@ Total size: %4$s</translation>
         <translation>Scan saved: %1$s</translation>
     </message>
     <message>
+        <source>%1$s 파일이 이미 있습니다. 바꾸시겠습니까?</source>
+        <comment>65548</comment>
+        <translation>%1$s already exists. Replace it?</translation>
+    </message>
+    <message>
         <source>제외된 항목: 폴더 %1$s개, 파일 %2$s개</source>
         <comment>65570</comment>
         <translation>Folders left out: %1$s, files left out: %2$s</translation>

@@ -125,6 +125,7 @@ inline constexpr int SScanReadTitle = 65544;
 inline constexpr int SScanReadProgress = 65545;   // "%1$s", "%2$s": grouped byte counts
 inline constexpr int SReadErrorNoted = 65546;
 inline constexpr int SScanSaved = 65547;          // "%1$s": the file
+inline constexpr int SScanReplace = 65548;        // "%1$s": the file that is there
 
 // Exclusions: the summary line (grouped folder and file counts); the
 // dialog's one line of rules, its message naming a refused line (line

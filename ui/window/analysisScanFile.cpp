@@ -91,6 +91,15 @@ void TExtViewForm::aSaveScanExecute() {
     const std::optional<QString> target = env_.SaveDialog->GetSaveFileName(this, proposed);
     if (!target || target->isEmpty()) return;
     const std::string path = QFile::encodeName(*target).toStdString();
+    // The save dialog replaces files without asking (as Export INI wants);
+    // a saved scan is the user's record of a past state, so replacing one
+    // is asked first. FIFOs and devices are written into, not replaced.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+      const TMessage question{TMessageKind::Confirmation, LoadStr(res::SConfirmTitle),
+                              FormatText(LoadStr(res::SScanReplace), {VisibleName(path)})};
+      if (!env_.Messages->Ask(this, question)) return;
+    }
     TScanFileInfo header = OwnScanFileInfo(resultTime_);
     int error;
     {

@@ -137,6 +137,31 @@ class TestScanFile : public QObject {
              QStringList({"saved.json"}));
   }
 
+  // A saved scan already there is replaced only when the user says so.
+  void replacingASavedScanIsAskedFirst() {
+    TWindowFixture fx;
+    auto w = Analysed(fx);
+    const QString target = fx.MakeDir("out") + "/saved.json";
+    WriteFile(target, QByteArray("kept"));
+    fx.SaveDialog.Answer = target;
+    fx.Messages.Answer = false;
+    w->aSaveScan->trigger();
+    QCOMPARE(fx.Messages.Asked.size(), 1);
+    QCOMPARE(fx.Messages.Asked[0].Message.Text,
+             target + QStringLiteral(" 파일이 이미 있습니다. 바꾸시겠습니까?"));
+    QFile kept(target);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+    kept.close();
+    fx.Messages.Answer = true;
+    w->aSaveScan->trigger();
+    QCOMPARE(fx.Messages.Asked.size(), 2);
+    THDsInfo read;
+    read.SetSorted(true);
+    ReadScanFile(QFile::encodeName(target).toStdString(), read);
+    QCOMPARE(Listing(read), Listing(*w->DsInfo));
+  }
+
   void aFailedSaveSaysWhyAndLeavesNothing() {
     TWindowFixture fx;
     auto w = Analysed(fx);
