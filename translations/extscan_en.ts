@@ -310,6 +310,11 @@ Total size: %4$s</translation>
         <translation>Only the names were read, the sizes could not be: %s</translation>
     </message>
     <message>
+        <source>이름만 읽은 폴더의 파일은 크기 0으로 결과에 있습니다.</source>
+        <comment>65481</comment>
+        <translation>The files of folders whose names alone could be read are in the result with size 0.</translation>
+    </message>
+    <message>
         <source>%1$s 경로가 너무 길어서 다른 프로그램이 열 수 없습니다.</source>
         <comment>65500</comment>
         <translation>The path %1$s is too long for other programs to open.</translation>

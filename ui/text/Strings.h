@@ -80,6 +80,8 @@ inline constexpr int SUnreadableListFirst = 65334;
 // The reason of a folder whose names were read but not its files' sizes
 // ("%s": the system's reason); its files are in the result with the size 0.
 inline constexpr int SUnreadableSizes = 65480;
+// The heading's second line when some of them had only their names read.
+inline constexpr int SUnreadableSizesHeading = 65481;
 
 inline constexpr int SReportProgressTitle = 65340;
 inline constexpr int SReportProgressRows = 65341;  // "%s", "%s": grouped counts

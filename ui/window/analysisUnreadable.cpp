@@ -64,6 +64,11 @@ void TExtViewForm::aShowUnreadableFoldersExecute() {
     request.Heading = count > folders.size() ? FormatText(LoadStr(res::SUnreadableListFirst),
                                                           {Grouped(count), Grouped(folders.size())})
                                              : LoadStr(res::SUnreadableListHeading);
+    // Files of a folder whose names alone were read are in the result (with
+    // size 0): the heading says so, the reason column says which folders.
+    if (std::any_of(folders.begin(), folders.end(),
+                    [](const TUnreadableFolder* folder) { return folder->SizesUnknown; }))
+      request.Heading += QLatin1Char('\n') + LoadStr(res::SUnreadableSizesHeading);
     request.Columns = {tr("Folder", "UnreadableFolders"), tr("Reason", "UnreadableFolders")};
     request.ListName = LoadStr(res::SUnreadableListName);
     request.ListDescription = LoadStr(res::SUnreadableListDescription);

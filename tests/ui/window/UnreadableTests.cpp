@@ -171,6 +171,9 @@ class TestUnreadable : public QObject {
     QCOMPARE(lines[5], QStringLiteral("읽을 수 없는 폴더:        2개"));
     w->aShowUnreadableFolders->trigger();
     QCOMPARE(fx.Lists.Shown.size(), 1);
+    QCOMPARE(fx.Lists.Shown[0].Heading,
+             QStringLiteral("다음 폴더는 읽을 수 없어 그 안의 파일이 결과에 없습니다.\n"
+                            "이름만 읽은 폴더의 파일은 크기 0으로 결과에 있습니다."));
     QCOMPARE(fx.Lists.Shown[0].Rows,
              QList<QStringList>(
                  {{fx.Root() + "/names",
