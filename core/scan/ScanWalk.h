@@ -31,6 +31,11 @@
 
 namespace extscan {
 
+// What the export keeps of an entry's stat: its disk usage and link count.
+inline TEntryFacts FactsOf(const struct stat& St) {
+  return TEntryFacts::Of(static_cast<uint64_t>(St.st_blocks), St.st_nlink);
+}
+
 // What a folder of the walk holds only for walks that use it, in the same
 // scratch store as its node: for a scan that keeps its tree, the folder's own
 // stat and its entries' facts; with exclusion patterns, their state and what
@@ -38,7 +43,7 @@ namespace extscan {
 // stay as small as the walk needs.
 struct TScanNodeExtra {
   TEntryFacts* Facts = nullptr;  // per item, when the scan keeps them
-  int64_t Size = 0;  // the folder's own stat
+  int64_t Size = 0;              // the folder's own stat
   int64_t Mtime = 0;
   TEntryFacts Own{};
   // The anchored exclusion patterns' state for this folder's entries; null
@@ -62,7 +67,7 @@ struct TScanNode {
   ino_t Ino = 0;
   THFileItem* Items = nullptr;
   void* KeySlots = nullptr;  // per item: key id in the listing worker's table, 16 or 32 bits
-  uint32_t Pos = 0;  // the subfolder was listed before Parent->Items[Pos]
+  uint32_t Pos = 0;          // the subfolder was listed before Parent->Items[Pos]
   uint32_t ItemCount = 0;
   int Error = 0;  // errno when the folder could not be opened or listed
   // errno of an entry the listing showed but that could not be stat'ed (the
@@ -70,7 +75,7 @@ struct TScanNode {
   std::atomic<int> StatError{0};
   uint16_t Worker = 0;
   TFolderSkip Skip = TFolderSkip::None;
-  bool CacheTagged = false;  // holds a cache directory tag: left out, its listing dropped
+  bool CacheTagged = false;       // holds a cache directory tag: left out, its listing dropped
   bool ChildrenViaParent = true;  // the subfolders are opened relative to this folder
   bool HoldsForChildren = false;  // ... and it counts among the walk's holders
   bool WideKeySlots = false;  // 32-bit key ids (the worker may pass 65,535 keys in this listing)
@@ -162,7 +167,18 @@ class TScanWalk {
   bool Cancelled() const;
   void Loop(size_t W);
   void RunTask(size_t W, const TTask& Task);
-  class TFolderHold;
+  // Ends a task's hold on its folder on every way out.
+  class TFolderHold {
+   public:
+    TFolderHold(TScanWalk& Walk, TScanNode* Node) : walk_(Walk), node_(Node) {}
+    ~TFolderHold() { walk_.Release(node_); }
+    TFolderHold(const TFolderHold&) = delete;
+    TFolderHold& operator=(const TFolderHold&) = delete;
+
+   private:
+    TScanWalk& walk_;
+    TScanNode* node_;
+  };
   void Release(TScanNode* Node);
   void CloseFolder(TScanNode* Node);
 
