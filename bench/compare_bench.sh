@@ -37,13 +37,9 @@ done
 cli=${EXTSCAN_CLI:-$build_dir/cli/extscan-cli}
 gen=${EXTSCAN_GEN_TREE:-$build_dir/bench/gen_tree}
 [ -x "$cli" ] || { echo "compare_bench: no extscan-cli at $cli" >&2; exit 1; }
-if [ -z "$tree" ]; then
-  tree=${TMPDIR:-/tmp}/extscan-bench-tree-$files
-  if [ ! -d "$tree" ] || [ -z "$(ls -A "$tree")" ]; then
-    [ -x "$gen" ] || { echo "compare_bench: no gen_tree at $gen" >&2; exit 1; }
-    "$gen" --files "$files" "$tree" >&2
-  fi
-fi
+# shellcheck source=bench_tree.sh
+source "$here/bench_tree.sh"
+[ -n "$tree" ] || tree=$(bench_cached_tree compare_bench "$files" "$gen")
 work=$(mktemp -d "${TMPDIR:-/tmp}/extscan-compare-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 [ -n "${COMPARE_BENCH_KEEP:-}" ] && trap - EXIT

@@ -51,15 +51,9 @@ cli=${EXTSCAN_CLI:-$build_dir/cli/extscan-cli}
 gen=${EXTSCAN_GEN_TREE:-$build_dir/bench/gen_tree}
 [[ -x $cli ]] || die "no extscan-cli at $cli"
 [[ -z $baseline || -x $baseline ]] || die "no extscan-cli at $baseline"
-if [[ -z $tree ]]; then
-  tree=${TMPDIR:-/tmp}/extscan-bench-tree-$files
-  if [[ ! -d $tree || ! -f $tree.gen_tree.txt ]]; then
-    [[ -x $gen ]] || die "no gen_tree at $gen"
-    [[ -e $tree ]] && rm -rf -- "$tree"
-    "$gen" --files "$files" "$tree" >"$tree.gen_tree.txt.tmp" || die "gen_tree failed"
-    mv "$tree.gen_tree.txt.tmp" "$tree.gen_tree.txt"
-  fi
-fi
+# shellcheck source=bench_tree.sh
+source "$here/bench_tree.sh"
+[[ -n $tree ]] || tree=$(bench_cached_tree memory_bench "$files" "$gen") || exit 1
 [[ -d $tree ]] || die "not a folder: $tree"
 work=$(mktemp -d "${TMPDIR:-/tmp}/extscan-memory-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
