@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-class THScanDir;
+struct THScanDir;
 
 namespace extscan {
 
