@@ -24,6 +24,19 @@ inline void MakeSmallTree(TWindowFixture& fx) {
   fx.MakeFile(".profile", 1);
 }
 
+// The sort tests' tree. Catalogue order "", .gz, .log, .profile, .txt; "" and
+// .txt hold 35 bytes each; "", .gz and .profile one file each.
+inline void MakeSortTree(TWindowFixture& fx) {
+  fx.MakeFile("a.txt", 10);
+  fx.MakeFile("b.TXT", 20);
+  fx.MakeFile("sub/c.txt", 5);
+  fx.MakeFile("Makefile", 35);
+  fx.MakeFile("sub/deeper/x.tar.gz", 3000);
+  fx.MakeFile(".profile", 1);
+  fx.MakeFile("d.log", 2);
+  fx.MakeFile("sub/e.log", 2);
+}
+
 inline QString Cell(const QAbstractItemModel* model, int row, int column,
                     int role = Qt::DisplayRole) {
   return model->data(model->index(row, column), role).toString();

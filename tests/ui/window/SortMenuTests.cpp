@@ -21,23 +21,11 @@ using namespace extscan::test;
 
 namespace {
 
-// Catalogue order "", .gz, .log, .profile, .txt.
-void MakeTree(TWindowFixture& fx) {
-  fx.MakeFile("a.txt", 10);
-  fx.MakeFile("b.TXT", 20);
-  fx.MakeFile("sub/c.txt", 5);
-  fx.MakeFile("Makefile", 35);
-  fx.MakeFile("sub/deeper/x.tar.gz", 3000);
-  fx.MakeFile(".profile", 1);
-  fx.MakeFile("d.log", 2);
-  fx.MakeFile("sub/e.log", 2);
-}
-
 struct TShown {
   TWindowFixture fx;
   std::unique_ptr<TExtViewForm> w;
   TShown() {
-    MakeTree(fx);
+    MakeSortTree(fx);
     fx.WriteSettings("[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n");
     w = fx.MakeWindow();
     w->txtFolder->setText(fx.Root());
@@ -197,7 +185,7 @@ class TestSortMenu : public QObject {
 
   void sortCommandsAreOffWhileLongWorkRuns() {
     TWindowFixture fx;
-    MakeTree(fx);
+    MakeSortTree(fx);
     TBlockingScan scan;
     fx.Scan = scan.Function();
     auto w = fx.MakeWindow();

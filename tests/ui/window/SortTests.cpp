@@ -25,19 +25,6 @@ using namespace extscan::test;
 
 namespace {
 
-// Catalogue order "", .gz, .log, .profile, .txt. "" and .txt hold 35 bytes
-// each; "", .gz and .profile one file each.
-void MakeTree(TWindowFixture& fx) {
-  fx.MakeFile("a.txt", 10);
-  fx.MakeFile("b.TXT", 20);
-  fx.MakeFile("sub/c.txt", 5);
-  fx.MakeFile("Makefile", 35);
-  fx.MakeFile("sub/deeper/x.tar.gz", 3000);
-  fx.MakeFile(".profile", 1);
-  fx.MakeFile("d.log", 2);
-  fx.MakeFile("sub/e.log", 2);
-}
-
 const QStringList kCatalogueOrder = {"", ".gz", ".log", ".profile", ".txt"};
 const QStringList kBySizeDesc = {".gz", "", ".txt", ".log", ".profile"};
 
@@ -47,7 +34,7 @@ struct TWindow {
   std::unique_ptr<QAbstractItemModelTester> extTester, subTester;
 
   explicit TWindow(const QByteArray& settings = "[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=1\r\n",
-                   void (*tree)(TWindowFixture&) = MakeTree) {
+                   void (*tree)(TWindowFixture&) = MakeSortTree) {
     tree(fx);
     fx.WriteSettings(settings);
     w = fx.MakeWindow();
