@@ -32,13 +32,26 @@ bool IsValidUtf8(const std::string& s) {
   return true;
 }
 
-TEST(ScanFileTools, NcduExportReadsAsOurScan) {
-  if (!HaveProgram("ncdu")) GTEST_SKIP() << "ncdu is not installed";
+// The awkward tree, scanned, and a folder for the files the programs write.
+class ScanFileTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeAwkwardTree(t);
+    ScanInto(scanned, t.Root());
+  }
+  // Our export of the scan, in the output folder.
+  std::string SaveOurs() {
+    const std::string ours = out.Path().string() + "/ours.json";
+    EXPECT_EQ(SaveScanFile(ours, scanned, OwnScanFileInfo(1)), 0);
+    return ours;
+  }
   TempTree t;
-  MakeAwkwardTree(t);
   THDsInfo scanned;
-  ScanInto(scanned, t.Root());
-  TTempFolder out("extscan-ncdu");
+  TTempFolder out{"extscan-tools"};
+};
+
+TEST_F(ScanFileTools, NcduExportReadsAsOurScan) {
+  if (!HaveProgram("ncdu")) GTEST_SKIP() << "ncdu is not installed";
   const std::string file = out.Path().string() + "/ncdu.json";
   // -e: with the times and modes, which the catalogue holds too.
   ASSERT_EQ(RunShell("ncdu -e -o " + Quoted(file) + " " + Quoted(t.Root()) + " 2>&1"), 0);
@@ -49,15 +62,10 @@ TEST(ScanFileTools, NcduExportReadsAsOurScan) {
   EXPECT_EQ(Listing(read), Listing(scanned));
 }
 
-TEST(ScanFileTools, NcduReadsOursAndWritesTheSameNamesAndSizes) {
+TEST_F(ScanFileTools, NcduReadsOursAndWritesTheSameNamesAndSizes) {
   if (!HaveProgram("ncdu")) GTEST_SKIP() << "ncdu is not installed";
-  TempTree t;
-  MakeAwkwardTree(t);
-  THDsInfo scanned;
-  ScanInto(scanned, t.Root());
-  TTempFolder out("extscan-ncdu");
-  const std::string ours = out.Path().string() + "/ours.json";
-  ASSERT_EQ(SaveScanFile(ours, scanned, OwnScanFileInfo(1)), 0);
+  const std::string ours = SaveOurs();
+  ASSERT_FALSE(HasFailure());
   std::string again;
   ASSERT_EQ(RunShell("ncdu -f " + Quoted(ours) + " -o - 2>/dev/null", &again), 0);
   THDsInfo read;
@@ -68,15 +76,10 @@ TEST(ScanFileTools, NcduReadsOursAndWritesTheSameNamesAndSizes) {
     EXPECT_NE(again.find(field), std::string::npos) << field << " not in\n" << again;
 }
 
-TEST(ScanFileTools, GduReadsOurs) {
+TEST_F(ScanFileTools, GduReadsOurs) {
   if (!HaveProgram("gdu")) GTEST_SKIP() << "gdu is not installed";
-  TempTree t;
-  MakeAwkwardTree(t);
-  THDsInfo scanned;
-  ScanInto(scanned, t.Root());
-  TTempFolder out("extscan-gdu");
-  const std::string ours = out.Path().string() + "/ours.json";
-  ASSERT_EQ(SaveScanFile(ours, scanned, OwnScanFileInfo(1)), 0);
+  const std::string ours = SaveOurs();
+  ASSERT_FALSE(HasFailure());
   std::string shown;
   ASSERT_EQ(RunShell("gdu -n -p -c -f " + Quoted(ours) + " 2>&1", &shown), 0) << shown;
   // One line per entry of the root, the folders with a "/".
@@ -86,13 +89,8 @@ TEST(ScanFileTools, GduReadsOurs) {
 
 // gdu writes names that are not UTF-8 with U+FFFD in place of their bytes:
 // those are left out of the comparison, everything else is the same.
-TEST(ScanFileTools, GduExportReadsAsOurScan) {
+TEST_F(ScanFileTools, GduExportReadsAsOurScan) {
   if (!HaveProgram("gdu")) GTEST_SKIP() << "gdu is not installed";
-  TempTree t;
-  MakeAwkwardTree(t);
-  THDsInfo scanned;
-  ScanInto(scanned, t.Root());
-  TTempFolder out("extscan-gdu");
   const std::string file = out.Path().string() + "/gdu.json";
   ASSERT_EQ(RunShell("gdu -n -p -o " + Quoted(file) + " " + Quoted(t.Root()) + " >/dev/null 2>&1"), 0);
   THDsInfo read;
