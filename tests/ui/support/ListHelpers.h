@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <memory>
+
 #include "model/HCoreClasses.h"
 #include "models/ListModels.h"
 #include "ui/support/Fakes.h"
@@ -35,6 +37,21 @@ inline void MakeSortTree(TWindowFixture& fx) {
   fx.MakeFile(".profile", 1);
   fx.MakeFile("d.log", 2);
   fx.MakeFile("sub/e.log", 2);
+}
+
+// A shown, active window after a run over the tree MakeTree makes, with no
+// library loaded or saved.
+inline std::unique_ptr<TExtViewForm> ShowAnalysed(TWindowFixture& fx,
+                                                  void (*MakeTree)(TWindowFixture&)) {
+  MakeTree(fx);
+  fx.WriteSettings("[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n");
+  std::unique_ptr<TExtViewForm> w = fx.MakeWindow();
+  w->txtFolder->setText(fx.Root());
+  w->aFindExt->trigger();
+  w->show();
+  w->activateWindow();
+  if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
+  return w;
 }
 
 inline QString Cell(const QAbstractItemModel* model, int row, int column,

@@ -35,14 +35,7 @@ struct TShownWindow {
   TWindowFixture fx;
   std::unique_ptr<TExtViewForm> w;
   TShownWindow() {
-    MakeSmallTree(fx);
-    fx.WriteSettings("[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n");
-    w = fx.MakeWindow();
-    w->txtFolder->setText(fx.Root());
-    w->aFindExt->trigger();
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
+    w = ShowAnalysed(fx, MakeSmallTree);
     w->lstExt->setFocus();
   }
   ~TShownWindow() {

@@ -24,16 +24,7 @@ namespace {
 struct TShown {
   TWindowFixture fx;
   std::unique_ptr<TExtViewForm> w;
-  TShown() {
-    MakeSortTree(fx);
-    fx.WriteSettings("[GENERAL]\r\nAUTOLOADLIB=0\r\nAUTOSAVELIB=0\r\n");
-    w = fx.MakeWindow();
-    w->txtFolder->setText(fx.Root());
-    w->aFindExt->trigger();
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
-  }
+  TShown() { w = ShowAnalysed(fx, MakeSortTree); }
   ~TShown() {
     while (QMenu* menu = OpenMenu()) menu->close();
   }
